@@ -1,0 +1,163 @@
+#pragma once
+
+// The symbol table: every named item of the data files, found by name, kind and category.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class SymbolKind : uint8_t {
+  attribute = 0, advantage, disadvantage, quirk, skill, spell, equipment,
+  bonus, category, counter, modifier, list, package, unknown
+};
+inline constexpr int symbolKindCount = 14;
+inline constexpr int symbolNameCapacity = 80;
+
+// The kind names as data files write them after "type", indexed by kind.
+extern const char* const kindNames[symbolKindCount];
+// Difficulties "P/E".."MS/VH" (0..14), attributes "ST".."HT", damage types and bases.
+extern const char* const difficultyNames[15];
+extern const char* const attributeNames[4];
+extern const char* const damageTypeNames[5];
+extern const char* const damageBaseNames[3];
+
+struct Symbol;
+
+struct SymbolListNode {
+  Symbol* symbol = nullptr;
+  SymbolListNode* next = nullptr;
+};
+
+enum : uint8_t { opAdd = 0, opMultiply = 1, opDivide = 2 };
+
+// A bonus entry; `intValue` holds the value when !isReal, `realValue` when isReal.
+struct BonusNode {
+  Symbol* target = nullptr;
+  uint8_t op = opAdd;
+  bool isReal = false;
+  int16_t intValue = 0;
+  float realValue = 0.0f;
+  BonusNode* next = nullptr;
+};
+
+struct DefaultNode {
+  Symbol* target = nullptr;
+  uint8_t op = opAdd;
+  bool isReal = false;
+  int16_t intValue = 0;
+  float realValue = 0.0f;
+  DefaultNode* next = nullptr;
+};
+
+struct GivesNode {
+  Symbol* target = nullptr;
+  int16_t level = 1;
+  GivesNode* next = nullptr;
+};
+
+struct CategoryRefNode {
+  Symbol* symbol = nullptr;
+  CategoryRefNode* next = nullptr;
+};
+
+struct CounterNode {
+  Symbol* symbol = nullptr;
+  CounterNode* next = nullptr;
+};
+
+struct SkillModifierNode {
+  Symbol* bonus = nullptr;
+  SkillModifierNode* next = nullptr;
+};
+
+enum : uint8_t { mustBeTaken = 0, levelBelow = 1, levelAtLeast = 2 };
+
+struct Prerequisite {
+  Symbol* target = nullptr;
+  uint8_t comparison = mustBeTaken;
+  int16_t level = 0;
+  bool alternativeFollows = false;
+};
+
+// `high` + 1 items in file order.
+struct PrerequisiteArray {
+  uint16_t high = 0;
+  Prerequisite* items = nullptr;
+};
+
+// One record for every kind, so a placeholder becomes any kind in place.
+struct Symbol {
+  const char* name = "";
+  Symbol* category = nullptr;
+  Symbol* hashNext = nullptr;
+  SymbolKind kind = SymbolKind::unknown;
+
+  // attribute
+  uint8_t attributeIndex = 0;
+  // advantage, disadvantage, quirk
+  int16_t initialCost = 0;
+  int16_t incrementCost = 0;
+  int16_t maxIncrements = 0;
+  // advantage kinds, skill, spell, equipment, modifier, package
+  BonusNode* bonuses = nullptr;
+  // advantage kinds, package
+  GivesNode* gives = nullptr;
+  // advantage kinds, equipment
+  CategoryRefNode* extraCategories = nullptr;
+  // skill, spell
+  uint8_t difficulty = 0;
+  uint8_t basedOn = 0;
+  DefaultNode* defaults = nullptr;
+  PrerequisiteArray* prerequisites = nullptr;
+  SkillModifierNode* modifiers = nullptr;
+  CounterNode* counters = nullptr;
+  uint8_t specialization = 0;
+  bool techLevel = false;
+  // equipment
+  const char* weaponText = nullptr;
+  float weight = 0.0f;
+  int32_t cost = 0;
+  uint8_t weaponType = 0;
+  void* weapon = nullptr;
+  // category
+  SymbolKind itemKind = SymbolKind::unknown;
+  // category, list
+  SymbolListNode* members = nullptr;
+  // package
+  float packageValueA = 0.0f;
+  int32_t packageValueB = 0;
+  float pointCost = 0.0f;
+  GivesNode* gives2 = nullptr;
+};
+
+// Empties the table and makes the start-up definitions (four attributes, five
+// "User Entered" categories); itemCount is then 9.
+void InitSymbolTable();
+uint16_t HashName(std::string_view name);
+// Newest first in the name's bucket; kind unknown and category none are wildcards, a
+// placeholder matches any kind, an item without category any category.
+Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category = nullptr);
+// None when a non-placeholder is found; otherwise a new or re-used record, initialised.
+Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
+// Inserts into a name-sorted list unless an equal name is already there.
+void InsertSorted(SymbolListNode*& list, Symbol* symbol);
+// The name, with "/TL" for a skill tied to a tech level.
+std::string SymbolDisplayName(const Symbol* symbol);
+// Finds or creates an item typed in by the user or brought by a save file.
+Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
+
+// Read access to the sorted lists and the counts.
+SymbolListNode*& KindList(SymbolKind kind);
+SymbolListNode*& CategoryList(SymbolKind itemKind);
+uint16_t ItemCount();
+// Visits every symbol in bucket order 0..511, newest first within a bucket.
+template <class Visit>
+void ForEachSymbolInBuckets(Visit visit);
+Symbol* BucketHead(uint16_t bucket);
+inline constexpr uint16_t bucketCount = 512;
+
+template <class Visit>
+void ForEachSymbolInBuckets(Visit visit) {
+  for (uint16_t b = 0; b < bucketCount; ++b)
+    for (Symbol* s = BucketHead(b); s != nullptr; s = s->hashNext) visit(s);
+}
