@@ -1,1 +1,19 @@
-int main() { return 0; }
+// The program entry: module set-up in dependency order, then the program body.
+
+#include "character.h"
+#include "file.h"
+#include "help.h"
+#include "qstorage.h"
+#include "shell.h"
+#include "symtable.h"
+#include "wio.h"
+
+int main(int argc, char** argv) {
+  SetProgramArguments(argc, argv);
+  if (!UseTerminalConsole()) return 1;
+  InitQStorage();
+  InitSymbolTable();
+  InitCharacterModule();
+  InitHelp();
+  RunProgram();
+}

@@ -4,6 +4,7 @@
 // pairs. Texts are code page 437 bytes; the terminal back end shows them as Unicode.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 // Scan codes of the extended keys (GetKey returns 0, then one of these).
 namespace ScanCode {
 inline constexpr char F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                      Down = 80, PgDn = 81, ShiftTab = 15;
+                      Down = 80, PgDn = 81, ShiftTab = 15, Insert = 82, Delete = 83;
 inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, AltD = 32,
                       AltC = 46, AltH = 35, AltA = 30;
 }  // namespace ScanCode
@@ -37,25 +38,33 @@ struct ConsoleWindow {
 struct WindowRecord;
 using Window = WindowRecord*;
 
-// Back ends. The memory console is for tests: a screen of the given height and scripted keys.
+// Back ends. The memory console is for tests: a screen of the given height (at least 25) and
+// scripted keys; when they run out, GetKey stops with "Out of scripted keys".
 void UseMemoryConsole(int rows = 25);
-// Starts the terminal back end; false (with a message on stderr) when the terminal is too small.
+// Starts the terminal back end (screenRows = terminal height); false, with a message on stderr,
+// when there is no terminal or it is smaller than 80 x 25. Every window made before is forgotten.
 bool UseTerminalConsole();
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
 void PushKeys(std::string_view keys);
 void PushExtendedKey(char scanCode);
+// Memory console: called whenever a scripted key is about to be read, so a test can look at the
+// screen while the program waits; an empty function removes it.
+void SetKeyWaitHook(std::function<void()> hook);
 // Text of one screen row (80 characters, CP437 bytes) and its colours at a column.
 std::string ScreenLine(int row);
 uint8_t ScreenForeground(int column, int row);
 uint8_t ScreenBackground(int column, int row);
+// Total of the pauses the memory console was asked for, in milliseconds.
+uint32_t PausedMilliseconds();
 // Brings the physical screen up to date (only changed cells are sent). GetKey does it too.
 void RefreshScreen();
-// Texts the fatal stop prints to the shell: the last non-blank rows of the screen.
+// Texts the fatal stop prints to the shell: the last `count` non-blank rows of the output
+// window's interior, right-trimmed, as CP437 bytes (printed converted to UTF-8).
 std::vector<std::string> LastScreenLines(int count);
 
-// Stops the program: leaves full-screen mode, prints the last screen lines to the shell, exit 1.
+// Stops the program: leaves full-screen mode, prints LastScreenLines(20) to stdout, exit 1.
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
@@ -63,68 +72,116 @@ std::vector<std::string> LastScreenLines(int count);
 // Screen height, measured at start-up (at least 25).
 int16_t screenRows();
 
-// Console platform operations.
+// Console platform operations. Output, cursor and colour operations act on the output window.
+// Creates a window (shown on top unless `hidden`), its rectangle clamped and grown to fit.
 Window CreateWindow(const ConsoleWindow& definition);
+// Sets the title shown in the top border, cut to the width inside the corners.
 void SetWindowTitle(Window window, std::string_view title);
+// Changes the border characters and colours; a first character other than a space frames it.
 void SetWindowFrame(Window window, const char border[8], uint8_t borderForeground,
                     uint8_t borderBackground);
+// Makes the window the output window, shown or hidden.
 void SelectOutput(Window window);
+// The output window (the main screen until another is selected).
 Window OutputWindow();
+// The window on top of all shown ones; null when none is shown.
 Window TopmostWindow();
+// Shows the window on top of all others and makes it the output window.
 void RaiseWindow(Window window);
+// Shows the window directly beneath `other` (beneath all when `other` is hidden).
 void LowerWindowBeneath(Window window, Window other);
+// Takes the window off the screen; its contents and output position are kept.
 void HideWindow(Window window);
+// Gives the window a new rectangle; interior cells stay where they fit.
 void MoveWindow(Window window, int16_t left, int16_t top, int16_t right, int16_t bottom);
+// The window's rectangle, current colours and flags.
 ConsoleWindow QueryWindow(Window window);
+// Output position, 1-based in the interior.
 void MoveCursor(int16_t column, int16_t row);
 int16_t CursorColumn();
 int16_t CursorRow();
+// Blanks the interior in the current colours; position 1,1.
 void ClearWindow();
+// Blanks from the position to the end of its row in the current colours.
 void ClearLineEnd();
+// Moves the rows from the position's row down one (the last is lost) and blanks that row.
 void InsertRow();
+// Removes the position's row, moving the rows below it up and blanking the last.
 void DeleteRow();
+// The output window's text cursor on or off.
 void ShowCursor();
 void HideCursor();
+// Colours of further output: text 0..15, background 0..7.
 void SetTextColour(uint8_t colour);
 void SetBackColour(uint8_t colour);
+// Writes at the position; "\n" is a line end, "\r" returns to column 1. With wrap on, a
+// character past the right edge goes to the next line; with wrap off it is dropped.
 void PutChar(char c);
 void PutText(std::string_view text);
+// Column 1 of the next row; on the bottom row the interior scrolls up one row.
 void PutLineEnd();
+// Decimal, right-aligned in at least `width` columns (any integer type converts).
 void PutNumber(int64_t n, int16_t width);
+// Text right-aligned in at least `width` columns.
 void PutRightAligned(std::string_view text, int16_t width);
+// Waits for a key: a character, or 0 and then (next call) the scan code of an extended key.
 char GetKey();
+// Waits for one key press (an extended key's scan code is read too); returns GetKey's first value.
+char WaitForKey();
+// The next typed word (echoed); leading blanks and empty lines are skipped, extended keys ignored.
 std::string GetWord();
+// One typed line with echo, at most capacity - 1 characters.
 std::string GetLine(uint16_t capacity);
+// Waits the given time (the memory console only adds it up).
 void Pause(uint32_t milliseconds);
 
-// The window covering the whole screen.
+// The window covering the whole screen: unframed at first, screenFore on screenBack, wrap on.
 Window MainScreen();
 
 // Service windows and prompts.
+// A hidden window with border colours frameFore on frameBack and the cursor off; the screen
+// and the output window stay as they were.
 Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view title,
                   const char border[8], bool wrap, uint8_t background, uint8_t foreground);
+// Raises the window, clears it when asked, and sets UsableHeight.
 void SelectWindow(Window window, bool clear);
 // Interior row count of the window last given to SelectWindow.
 extern uint16_t UsableHeight;
+// The text and ", press any key" in the alert window; waits for a key. Output is given back.
 void ShowAlert(std::string_view text);
+// The text in the note window; waits for a key. Output is given back.
 void ShowNote(std::string_view text);
+// The text (cut to 200 characters) with the first "%1" and then the first "%2" replaced.
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second);
 void ShowNoteArgs(std::string_view text, std::string_view first, std::string_view second);
+// Remembers the top and output windows, raises and clears the prompt window, writes the text.
 void BeginPrompt(std::string_view text);
+// Hides the prompt window and restores the windows BeginPrompt remembered.
 void EndPrompt();
+// Asks for one key; 0 for an extended key (its scan code is consumed).
 char AskKey(std::string_view text);
+// Ask for a number typed as one word; a word that is not a number, or is out of range, gives 0.
 int16_t AskInteger(std::string_view text);
 int32_t AskLongInteger(std::string_view text);
 float AskReal(std::string_view text);
 // The answer is typed into a buffer of `capacity` characters (the caller's text size).
 void AskString(std::string_view text, std::string& answer, uint16_t capacity);
+// Shows `value` in the edit-string window titled `title` and asks for a new one; an empty
+// answer keeps it, another replaces it (cut to `capacity`). Output is given back.
 void EditString(std::string_view title, std::string_view question, std::string& value,
                 uint16_t capacity);
+// Line editor at the output position for a text of `capacity` characters.
 void ReadLineEdited(std::string& text, uint16_t capacity);
+// Line end, "... Press any key to continue ...", a key, line end, in the output window.
 void PressAnyKey();
+// PickOne's menu window: opened at (22,8) on first use, hidden.
+Window MenuWindow();
+// Text left-aligned in exactly `width` columns, cut or padded; nothing for width <= 0.
 void WriteField(std::string_view text, int16_t width);
+// The value with `decimals` digits after the point, right-aligned in `width` columns.
 void WriteReal(float value, int16_t width, int16_t decimals);
+// As WriteReal with a sign; whole values show as sign and digits only.
 void WriteSignedReal(float value, int16_t width, int16_t decimals);
 
-// Resets every window and the screen (tests call it through UseMemoryConsole).
+// Forgets every window and clears the screen, keeping the back end (UseMemoryConsole does it too).
 void ResetWio();

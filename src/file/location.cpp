@@ -1,0 +1,143 @@
+// Support-file location and the program's arguments.
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "file.h"
+#include "internal.h"
+#include "wio.h"
+
+namespace file_internal {
+
+char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldUpper(a[i]) != FoldUpper(b[i])) return false;
+  return true;
+}
+
+void SplitPath(std::string_view path, std::string& directory, std::string& name) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) {
+    directory.clear();
+    name = std::string(path);
+  } else {
+    directory = std::string(path.substr(0, slash + 1));
+    name = std::string(path.substr(slash + 1));
+  }
+}
+
+std::string DirectoryToOpen(const std::string& directory) {
+  return directory.empty() ? std::string(".") : directory;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace file_internal
+
+using namespace file_internal;
+
+namespace {
+
+struct FileState {
+  std::vector<std::string> arguments;
+};
+
+FileState& State() {
+  static FileState state;
+  return state;
+}
+
+// Something other than a directory exists at the path.
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string WithoutTrailingSlash(std::string directory) {
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory;
+}
+
+void WriteNotFound(std::string_view name) {
+  PutText("The file \"");
+  PutText(name);
+  PutText("\" is not in this directory, its parent, nor in ");
+  PutText(WithoutTrailingSlash(ProgramDirectory()));
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  const char* variable = std::getenv("QUORVINE_DIR");
+  std::string directory = (variable != nullptr && *variable != '\0') ? variable : QUORVINE_DATA_DIR;
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory;
+}
+
+std::optional<std::string> FindInDirectory(const std::string& directory, std::string_view name) {
+  std::string namePart, leaf;
+  SplitPath(name, namePart, leaf);
+  if (leaf.empty()) return std::nullopt;
+  const std::string folder = directory + namePart;
+  if (FileExists(folder + leaf)) return folder + leaf;
+
+  DIR* listing = opendir(DirectoryToOpen(folder).c_str());
+  if (listing == nullptr) return std::nullopt;
+  // Several case variants may exist; the smallest name wins so the choice is stable.
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string entryName = entry->d_name;
+    if (!EqualIgnoringCase(entryName, leaf) || !FileExists(folder + entryName)) continue;
+    if (!best || entryName < *best) best = entryName;
+  }
+  closedir(listing);
+  if (!best) return std::nullopt;
+  return folder + *best;
+}
+
+std::FILE* OpenSupportFile(std::string_view name, bool required) {
+  // An absolute name has only one place to be.
+  const bool absolute = !name.empty() && name.front() == '/';
+  const std::vector<std::string> places =
+      absolute ? std::vector<std::string>{""}
+               : std::vector<std::string>{"", "../", ProgramDirectory()};
+  for (const std::string& place : places) {
+    const std::optional<std::string> path = FindInDirectory(place, name);
+    if (!path) continue;
+    if (std::FILE* file = std::fopen(path->c_str(), "rb")) return file;
+  }
+
+  if (!required) {
+    WriteNotFound(name);
+    PutLineEnd();
+    return nullptr;
+  }
+  PutLineEnd();
+  WriteNotFound(name);
+  PutLineEnd();
+  PutText("Press ENTER to finish");
+  GetKey();
+  PutLineEnd();
+  if (std::FILE* readme = OpenSupportFile("README.1ST", false)) {
+    ShowSection(readme, -1, false);
+    std::fclose(readme);
+  }
+  FatalStop();
+}
+
+void SetProgramArguments(int argc, char** argv) {
+  State().arguments.clear();
+  for (int i = 1; i < argc; ++i) State().arguments.emplace_back(argv[i]);
+}
+
+const std::vector<std::string>& ProgramArguments() { return State().arguments; }
+
+void ResetFile() { State() = FileState{}; }

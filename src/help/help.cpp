@@ -1,0 +1,51 @@
+// The help viewer.
+
+#include "help.h"
+
+#include <cstdio>
+
+#include "file.h"
+#include "menu.h"
+#include "profile.h"
+#include "wio.h"
+
+namespace {
+
+struct HelpState {
+  Window window = nullptr;  // created on first use, hidden between uses
+};
+
+HelpState& State() {
+  static HelpState state;
+  return state;
+}
+
+Window HelpWindow() {
+  if (State().window == nullptr)
+    State().window = OpenWindow(1, 1, 79, static_cast<int16_t>(screenRows() - 1),
+                                "Help for Quorvine", doubleBorder, false, Profile::helpBack,
+                                Profile::helpFore);
+  return State().window;
+}
+
+}  // namespace
+
+void ShowHelp(int16_t topic) {
+  // The caller's output window is given back, so its writes never land in the help window.
+  const Window caller = OutputWindow();
+  const Window window = HelpWindow();
+  RaiseWindow(window);
+  ClearWindow();
+  std::FILE* file = OpenSupportFile("QUORVINE.HLP", false);
+  if (file != nullptr) {
+    ShowSection(file, topic, true);
+    std::fclose(file);
+    HideWindow(window);
+  }
+  if (caller != nullptr && caller != window) SelectOutput(caller);
+}
+
+void InitHelp() {
+  State() = HelpState{};
+  SetHelpHandler(ShowHelp);
+}

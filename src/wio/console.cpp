@@ -1,0 +1,196 @@
+// Keys, the memory back end and how the program stops.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "internal.h"
+
+using namespace wio;
+
+namespace {
+
+constexpr char enterKey = 13, backspaceKey = 8, escapeKey = 27;
+// Longest word GetWord keeps; a number or a short answer never comes near it.
+constexpr size_t longestWord = 80;
+
+class MemoryBackEnd : public BackEnd {
+ public:
+  void Present(const std::vector<Cell>&, int, int, bool) override {}
+  PcKey ReadKey() override {
+    if (State().keyWaitHook) State().keyWaitHook();
+    char character = NextScripted();
+    if (character != 0) return PcKey{character, 0};
+    return PcKey{0, NextScripted()};
+  }
+  void Pause(uint32_t milliseconds) override { State().pausedMilliseconds += milliseconds; }
+  void End() override {}
+
+ private:
+  static char NextScripted() {
+    auto& keys = State().scriptedKeys;
+    if (keys.empty()) FatalStopWithMessage("Out of scripted keys");
+    char key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+};
+
+// Takes back the last echoed character on the screen.
+void EraseEcho() {
+  int16_t column = CursorColumn();
+  if (column <= 1) return;
+  MoveCursor(static_cast<int16_t>(column - 1), CursorRow());
+  PutChar(' ');
+  MoveCursor(static_cast<int16_t>(column - 1), CursorRow());
+}
+
+[[noreturn]] void StopAfterScreen(std::string_view message) {
+  std::vector<std::string> lines = LastScreenLines(20);
+  EndConsole();
+  for (const std::string& line : lines) std::printf("%s\n", Cp437ToUtf8(line).c_str());
+  if (!message.empty())
+    std::printf("%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+}  // namespace
+
+namespace wio {
+
+std::unique_ptr<BackEnd> MakeMemoryBackEnd() { return std::make_unique<MemoryBackEnd>(); }
+
+void FatalStopWithMessage(std::string_view message) { StopAfterScreen(message); }
+
+}  // namespace wio
+
+void UseMemoryConsole(int rows) {
+  EndConsole();
+  StartConsole(static_cast<int16_t>(std::clamp(rows, 25, 1000)), MakeMemoryBackEnd());
+}
+
+void ResetWio() {
+  ConsoleState& state = State();
+  std::unique_ptr<BackEnd> backEnd = std::move(state.backEnd);
+  bool ended = state.ended;
+  StartConsole(state.rows, std::move(backEnd));
+  State().ended = ended;
+}
+
+void EndConsole() {
+  ConsoleState& state = State();
+  if (state.ended) return;
+  state.ended = true;
+  state.backEnd->End();
+}
+
+void PushKeys(std::string_view keys) {
+  auto& queue = State().scriptedKeys;
+  queue.insert(queue.end(), keys.begin(), keys.end());
+}
+
+void PushExtendedKey(char scanCode) {
+  auto& queue = State().scriptedKeys;
+  queue.push_back(0);
+  queue.push_back(scanCode);
+}
+
+void SetKeyWaitHook(std::function<void()> hook) { State().keyWaitHook = std::move(hook); }
+
+uint32_t PausedMilliseconds() { return State().pausedMilliseconds; }
+
+void RefreshScreen() {
+  ConsoleState& state = State();
+  if (state.ended) return;
+  Window out = OutputWindow();
+  const ConsoleWindow& d = out->definition;
+  int frame = d.framed ? 1 : 0;
+  bool inside = out->column <= out->interiorWidth && out->row <= out->interiorHeight;
+  bool visible = !d.hidden && d.cursorVisible && inside;
+  state.backEnd->Present(ComposedScreen(), d.left + frame + out->column - 1,
+                         d.top + frame + out->row - 1, visible);
+}
+
+void FatalStop() { StopAfterScreen(""); }
+
+void NormalStop() {
+  EndConsole();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+char GetKey() {
+  ConsoleState& state = State();
+  if (state.pendingScanCode) {
+    char scanCode = *state.pendingScanCode;
+    state.pendingScanCode.reset();
+    return scanCode;
+  }
+  RefreshScreen();
+  PcKey key = state.backEnd->ReadKey();
+  if (key.character == 0) State().pendingScanCode = key.scanCode;
+  return key.character;
+}
+
+char WaitForKey() {
+  char key = GetKey();
+  if (key == 0) GetKey();
+  return key;
+}
+
+std::string GetWord() {
+  std::string word;
+  for (;;) {
+    char key = GetKey();
+    if (key == 0) {
+      GetKey();
+      continue;
+    }
+    if (key == enterKey || key == ' ' || key == '\t') {
+      if (key == enterKey) PutLineEnd(); else PutChar(' ');
+      if (!word.empty()) return word;
+      continue;
+    }
+    if (key == backspaceKey) {
+      if (!word.empty()) {
+        word.pop_back();
+        EraseEcho();
+      }
+      continue;
+    }
+    if (key == escapeKey || word.size() >= longestWord) continue;
+    word += key;
+    PutChar(key);
+  }
+}
+
+std::string GetLine(uint16_t capacity) {
+  std::string line;
+  for (;;) {
+    char key = GetKey();
+    if (key == 0) {
+      GetKey();
+      continue;
+    }
+    if (key == enterKey) {
+      PutLineEnd();
+      return line;
+    }
+    if (key == backspaceKey) {
+      if (!line.empty()) {
+        line.pop_back();
+        EraseEcho();
+      }
+      continue;
+    }
+    if (key == escapeKey || line.size() + 1 >= capacity) continue;
+    line += key;
+    PutChar(key);
+  }
+}
+
+void Pause(uint32_t milliseconds) {
+  RefreshScreen();
+  State().backEnd->Pause(milliseconds);
+}

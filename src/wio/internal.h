@@ -1,0 +1,105 @@
+#pragma once
+
+// Shared by the console layer's own files: window records, the module state and the back ends.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wio.h"
+
+namespace wio {
+
+inline constexpr int screenColumns = 80;
+
+struct Cell {
+  char character = ' ';
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+}  // namespace wio
+
+// A window: its definition, its interior cells (kept while hidden) and its output position.
+struct WindowRecord {
+  ConsoleWindow definition;
+  int16_t interiorWidth = 0, interiorHeight = 0;
+  std::vector<wio::Cell> cells;  // interiorWidth x interiorHeight, row by row
+  int16_t column = 1, row = 1;   // output position, 1-based in the interior
+};
+
+namespace wio {
+
+// A key as the PC keyboard gives it: a character, or 0 with the scan code of an extended key.
+struct PcKey {
+  char character = 0;
+  char scanCode = 0;
+  bool operator==(const PcKey&) const = default;
+};
+
+// What a back end provides: showing the composed screen and reading keys.
+class BackEnd {
+ public:
+  virtual ~BackEnd() = default;
+  // Shows the composed screen; the cursor at (column, row) when visible.
+  virtual void Present(const std::vector<Cell>& screen, int column, int row, bool cursorVisible) = 0;
+  // Waits for the next key.
+  virtual PcKey ReadKey() = 0;
+  virtual void Pause(uint32_t milliseconds) = 0;
+  // Leaves full-screen mode; called once.
+  virtual void End() = 0;
+};
+
+// The console's module state: screen, windows in stacking order and the back end.
+struct ConsoleState {
+  int16_t rows = 25;
+  std::vector<Window> windows;  // every window of this run
+  std::vector<Window> stack;    // visible windows, bottom first
+  Window output = nullptr;
+  Window mainScreen = nullptr;
+  std::vector<Cell> composite;  // 80 x rows, valid unless composeNeeded
+  bool composeNeeded = true;
+  std::optional<char> pendingScanCode;
+  std::unique_ptr<BackEnd> backEnd;
+  bool ended = false;
+  // Service windows, opened on first use.
+  Window alert = nullptr, note = nullptr, prompt = nullptr, editString = nullptr, menu = nullptr;
+  // The pair BeginPrompt remembers for EndPrompt.
+  Window promptTop = nullptr, promptOutput = nullptr;
+  // Memory console only.
+  std::deque<char> scriptedKeys;
+  std::function<void()> keyWaitHook;
+  uint32_t pausedMilliseconds = 0;
+};
+
+ConsoleState& State();
+// Replaces the state by a fresh one of `rows` rows driven by `backEnd`.
+void StartConsole(int16_t rows, std::unique_ptr<BackEnd> backEnd);
+// The back end reading the scripted keys.
+std::unique_ptr<BackEnd> MakeMemoryBackEnd();
+// Composes the screen from the visible windows when something changed since the last time.
+const std::vector<Cell>& ComposedScreen();
+// Marks the composed screen out of date.
+void ScreenChanged();
+// Stops with a message of the console layer itself, printed after the screen lines.
+[[noreturn]] void FatalStopWithMessage(std::string_view message);
+
+// Code page 437 as Unicode, and back (none for characters that have no CP437 byte).
+char32_t Cp437ToUnicode(unsigned char byte);
+std::optional<unsigned char> UnicodeToCp437(char32_t character);
+std::string Cp437ToUtf8(std::string_view text);
+
+// Key decoding of the terminal back end.
+// The PC key of a curses function-key code (KEY_UP, KEY_F(1), ...); none when it has none.
+std::optional<PcKey> DecodeFunctionKey(int cursesKey);
+// The Alt key of a character that followed Esc; none when it is not a letter.
+std::optional<PcKey> DecodeAltKey(char32_t typed);
+// A typed character: Enter 13, Backspace 8, other characters as their CP437 byte.
+std::optional<PcKey> DecodeCharacter(char32_t typed);
+
+}  // namespace wio

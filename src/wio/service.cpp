@@ -1,0 +1,308 @@
+// The service windows and prompts built on the console operations.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "internal.h"
+#include "profile.h"
+
+using namespace wio;
+
+uint16_t UsableHeight = 0;
+
+namespace {
+
+constexpr char enterKey = 13, backspaceKey = 8, escapeKey = 27;
+constexpr size_t argumentTextCapacity = 200;
+constexpr uint16_t editStringCapacity = 500;
+
+Window ServiceWindow(Window& window, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                     uint8_t background, uint8_t foreground) {
+  if (!window)
+    window = OpenWindow(left, top, right, bottom, "", singleBorder, true, background, foreground);
+  return window;
+}
+
+Window AlertWindow() {
+  return ServiceWindow(State().alert, 1, 13, 79, 16, Profile::alertBack, Profile::alertFore);
+}
+// Requested one row high; the frame grows it to (1,13)-(79,15).
+Window NoteWindow() {
+  return ServiceWindow(State().note, 1, 13, 79, 14, Profile::noteBack, Profile::noteFore);
+}
+Window PromptWindow() {
+  return ServiceWindow(State().prompt, 3, 15, 76, 20, Profile::helpBack, Profile::helpFore);
+}
+Window EditStringWindow() {
+  return ServiceWindow(State().editString, 3, 9, 76, 14, Profile::noteBack, Profile::noteFore);
+}
+
+int16_t InteriorWidth(Window window) {
+  ConsoleWindow d = QueryWindow(window);
+  return static_cast<int16_t>(d.right - d.left + 1 - (d.framed ? 2 : 0));
+}
+
+// One column back, onto the end of the row above when the text has wrapped.
+void StepBack() {
+  int16_t column = CursorColumn(), row = CursorRow();
+  if (column > 1) {
+    MoveCursor(static_cast<int16_t>(column - 1), row);
+  } else if (row > 1) {
+    MoveCursor(InteriorWidth(OutputWindow()), static_cast<int16_t>(row - 1));
+  }
+}
+
+// Pops a window up with a text and waits for a key; the output window is given back after.
+void PopUp(Window window, std::string_view text, std::string_view suffix) {
+  Window previous = OutputWindow();
+  RaiseWindow(window);
+  ClearWindow();
+  HideCursor();
+  PutText(text);
+  PutText(suffix);
+  WaitForKey();
+  HideWindow(window);
+  ShowCursor();
+  SelectOutput(previous);
+}
+
+std::string WithArguments(std::string_view text, std::string_view first, std::string_view second) {
+  std::string result(text.substr(0, argumentTextCapacity));
+  auto replace = [&](std::string_view marker, std::string_view argument) {
+    size_t at = result.find(marker);
+    if (at == std::string::npos) return;
+    result.replace(at, marker.size(), argument);
+    if (result.size() > argumentTextCapacity) result.resize(argumentTextCapacity);
+  };
+  replace("%1", first);
+  replace("%2", second);
+  return result;
+}
+
+// A whole decimal number with an optional sign; none for anything else or out of [low, high].
+std::optional<int64_t> WholeNumber(const std::string& word, int64_t low, int64_t high) {
+  size_t at = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
+  if (at == word.size()) return std::nullopt;
+  int64_t value = 0;
+  for (size_t i = at; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return std::nullopt;
+    value = value * 10 + (word[i] - '0');
+    if (value > high - low) return std::nullopt;
+  }
+  if (word[0] == '-') value = -value;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A decimal fraction with an optional sign ("12", "-1.5", ".25", "3."); none otherwise.
+std::optional<float> DecimalFraction(const std::string& word) {
+  size_t at = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
+  size_t digits = 0, points = 0;
+  for (size_t i = at; i < word.size(); ++i) {
+    if (word[i] >= '0' && word[i] <= '9') ++digits;
+    else if (word[i] == '.') ++points;
+    else return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  double value = std::strtod(word.c_str(), nullptr);
+  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+std::string AskWord(std::string_view text) {
+  BeginPrompt(text);
+  std::string word = GetWord();
+  EndPrompt();
+  return word;
+}
+
+std::string FixedDecimals(float value, int16_t decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp<int>(decimals, 0, 20),
+                static_cast<double>(value));
+  return buffer;
+}
+
+}  // namespace
+
+Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view title,
+                  const char border[8], bool wrap, uint8_t background, uint8_t foreground) {
+  ConsoleWindow definition;
+  definition.left = left;
+  definition.top = top;
+  definition.right = right;
+  definition.bottom = bottom;
+  definition.foreground = foreground;
+  definition.background = background;
+  definition.cursorVisible = false;
+  definition.wrap = wrap;
+  definition.hidden = true;
+  std::copy(border, border + 8, definition.border);
+  definition.borderForeground = Profile::frameFore;
+  definition.borderBackground = Profile::frameBack;
+  definition.title = std::string(title);
+  // Created hidden, it changes neither the screen nor the output window.
+  return CreateWindow(definition);
+}
+
+void SelectWindow(Window window, bool clear) {
+  if (!window) return;
+  RaiseWindow(window);
+  if (clear) ClearWindow();
+  ConsoleWindow d = QueryWindow(window);
+  UsableHeight = static_cast<uint16_t>(d.framed ? d.bottom - d.top - 1 : d.bottom - d.top + 1);
+}
+
+Window MenuWindow() {
+  Window& menu = State().menu;
+  if (!menu) menu = OpenWindow(22, 8, 24, 10, "Select one", doubleBorder, false, Profile::noteBack,
+                               Profile::noteFore);
+  return menu;
+}
+
+void ShowAlert(std::string_view text) { PopUp(AlertWindow(), text, ", press any key"); }
+
+void ShowNote(std::string_view text) { PopUp(NoteWindow(), text, ""); }
+
+void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second) {
+  ShowAlert(WithArguments(text, first, second));
+}
+
+void ShowNoteArgs(std::string_view text, std::string_view first, std::string_view second) {
+  ShowNote(WithArguments(text, first, second));
+}
+
+void BeginPrompt(std::string_view text) {
+  ConsoleState& state = State();
+  state.promptTop = TopmostWindow();
+  state.promptOutput = OutputWindow();
+  RaiseWindow(PromptWindow());
+  ClearWindow();
+  ShowCursor();
+  PutText(text);
+}
+
+void EndPrompt() {
+  ConsoleState& state = State();
+  Window prompt = PromptWindow();
+  HideWindow(prompt);
+  SelectOutput(prompt);
+  HideCursor();
+  if (state.promptTop) RaiseWindow(state.promptTop);
+  SelectOutput(state.promptOutput);
+}
+
+char AskKey(std::string_view text) {
+  BeginPrompt(text);
+  char key = WaitForKey();
+  EndPrompt();
+  return key;
+}
+
+// A word that is not a number, or is out of the type's range, gives 0.
+int16_t AskInteger(std::string_view text) {
+  return static_cast<int16_t>(WholeNumber(AskWord(text), INT16_MIN, INT16_MAX).value_or(0));
+}
+
+int32_t AskLongInteger(std::string_view text) {
+  return static_cast<int32_t>(WholeNumber(AskWord(text), INT32_MIN, INT32_MAX).value_or(0));
+}
+
+float AskReal(std::string_view text) { return DecimalFraction(AskWord(text)).value_or(0.0f); }
+
+void AskString(std::string_view text, std::string& answer, uint16_t capacity) {
+  BeginPrompt(text);
+  ReadLineEdited(answer, capacity);
+  EndPrompt();
+}
+
+void EditString(std::string_view title, std::string_view question, std::string& value,
+                uint16_t capacity) {
+  Window previous = OutputWindow();
+  Window window = EditStringWindow();
+  SetWindowTitle(window, title);
+  RaiseWindow(window);
+  ClearWindow();
+  PutText(value);
+  std::string answer;
+  AskString(question, answer, editStringCapacity);
+  HideWindow(window);
+  if (!answer.empty()) value = answer.substr(0, capacity);
+  SelectOutput(previous);
+}
+
+void ReadLineEdited(std::string& text, uint16_t capacity) {
+  int16_t startColumn = CursorColumn(), startRow = CursorRow();
+  text.clear();
+  for (;;) {
+    char key = GetKey();
+    if (key == 0) {
+      GetKey();  // extended keys have no meaning here
+      continue;
+    }
+    if (key == enterKey) {
+      PutLineEnd();
+      return;
+    }
+    if (key == backspaceKey) {
+      if (!text.empty()) {
+        text.pop_back();
+        StepBack();
+        PutChar(' ');
+        StepBack();
+      }
+      continue;
+    }
+    if (key == escapeKey) {
+      text.clear();
+      MoveCursor(startColumn, startRow);
+      ClearLineEnd();
+      continue;
+    }
+    if (text.size() + 1 < capacity) {
+      text += key;
+      PutChar(key);
+    } else if (capacity > 0) {
+      // The last place of the text takes each further key, unechoed.
+      text.resize(capacity - 1);
+      text += key;
+    }
+  }
+}
+
+void PressAnyKey() {
+  PutLineEnd();
+  PutText("... Press any key to continue ...");
+  WaitForKey();
+  PutLineEnd();
+}
+
+void WriteField(std::string_view text, int16_t width) {
+  if (width <= 0) return;
+  std::string field(text.substr(0, static_cast<size_t>(width)));
+  field.resize(static_cast<size_t>(width), ' ');
+  PutText(field);
+}
+
+void WriteReal(float value, int16_t width, int16_t decimals) {
+  PutRightAligned(FixedDecimals(value, decimals), width);
+}
+
+void WriteSignedReal(float value, int16_t width, int16_t decimals) {
+  // Taken as whole when within 0.001 above a whole number, so that 0.0005 shows as "+0".
+  constexpr float wholeTolerance = 0.001f;
+  float magnitude = std::fabs(value);
+  float whole = std::trunc(magnitude);
+  std::string text;
+  if (magnitude - whole < wholeTolerance) {
+    text = value > -0.001f ? "+" : "-";
+    text += FixedDecimals(whole, 0);
+  } else {
+    if (value > 0.001f) text = "+";
+    text += FixedDecimals(value, decimals);
+  }
+  PutRightAligned(text, width);
+}

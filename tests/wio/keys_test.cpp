@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "internal.h"
+
+namespace {
+
+using wio::PcKey;
+
+PcKey Extended(int scanCode) { return PcKey{0, static_cast<char>(scanCode)}; }
+PcKey Plain(int character) { return PcKey{static_cast<char>(character), 0}; }
+
+TEST(KeyDecoding, FunctionAndCursorKeysGiveScanCodes) {
+  struct Case {
+    const char* name;
+    int cursesKey;
+    PcKey key;
+  } cases[] = {
+      {"F1", KEY_F(1), Extended(59)},     {"F2", KEY_F(2), Extended(60)},
+      {"F10", KEY_F(10), Extended(68)},   {"Up", KEY_UP, Extended(72)},
+      {"Down", KEY_DOWN, Extended(80)},   {"Left", KEY_LEFT, Extended(75)},
+      {"Right", KEY_RIGHT, Extended(77)}, {"PgUp", KEY_PPAGE, Extended(73)},
+      {"PgDn", KEY_NPAGE, Extended(81)},  {"Home", KEY_HOME, Extended(71)},
+      {"End", KEY_END, Extended(79)},     {"Insert", KEY_IC, Extended(82)},
+      {"Delete", KEY_DC, Extended(83)},   {"Shift-Tab", KEY_BTAB, Extended(15)},
+      {"keypad Enter", KEY_ENTER, Plain(13)}, {"Backspace", KEY_BACKSPACE, Plain(8)},
+  };
+  for (const Case& c : cases) {
+    std::optional<PcKey> got = wio::DecodeFunctionKey(c.cursesKey);
+    ASSERT_TRUE(got.has_value()) << c.name;
+    EXPECT_EQ(*got, c.key) << c.name;
+  }
+  EXPECT_FALSE(wio::DecodeFunctionKey(KEY_MOUSE).has_value());
+}
+
+TEST(KeyDecoding, EscapeThenLetterIsAnAltKey) {
+  struct Case {
+    char32_t typed;
+    int scanCode;
+  } cases[] = {{'x', 45}, {'X', 45}, {'s', 31}, {'p', 25}, {'m', 50}, {'e', 18}, {'d', 32},
+               {'c', 46}, {'h', 35}, {'a', 30}, {'q', 16}, {'z', 44}, {'l', 38}, {'n', 49}};
+  for (const Case& c : cases)
+    EXPECT_EQ(wio::DecodeAltKey(c.typed), Extended(c.scanCode)) << static_cast<char>(c.typed);
+  EXPECT_FALSE(wio::DecodeAltKey('1').has_value());
+  EXPECT_FALSE(wio::DecodeAltKey('[').has_value());
+}
+
+TEST(KeyDecoding, TypedCharactersBecomeCp437) {
+  struct Case {
+    const char* name;
+    char32_t typed;
+    std::optional<PcKey> key;
+  } cases[] = {
+      {"letter", 'a', Plain('a')},
+      {"return", '\r', Plain(13)},
+      {"line feed", '\n', Plain(13)},
+      {"delete as backspace", 127, Plain(8)},
+      {"control H", 8, Plain(8)},
+      {"tab", '\t', Plain(9)},
+      {"e acute", U'\u00E9', Plain(0x82)},
+      {"sharp s", U'\u00DF', Plain(0xE1)},
+      {"no CP437 byte", U'\u20AC', std::nullopt},
+      {"NUL is never a key", 0, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wio::DecodeCharacter(c.typed), c.key) << c.name;
+}
+
+TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
+  EXPECT_EQ(wio::Cp437ToUnicode(0xC9), U'\u2554');
+  EXPECT_EQ(wio::Cp437ToUnicode(0xCD), U'\u2550');
+  EXPECT_EQ(wio::Cp437ToUnicode(0xB3), U'\u2502');
+  EXPECT_EQ(wio::Cp437ToUnicode('A'), U'A');
+  EXPECT_EQ(wio::Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(wio::Cp437ToUtf8("\xDA\xC4 ok"), "\u250C\u2500 ok");
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    auto back = wio::UnicodeToCp437(wio::Cp437ToUnicode(static_cast<unsigned char>(byte)));
+    ASSERT_TRUE(back.has_value()) << byte;
+    EXPECT_EQ(*back, byte);
+  }
+}
+
+}  // namespace
