@@ -16,19 +16,44 @@ struct Heap {
   Heap* link = nullptr;
 };
 
+// Standard block size and the header counted inside it; capacity = block size - header.
+inline constexpr int32_t standardBlockSize = 32767;
+inline constexpr int32_t blockHeaderSize = 12;
+inline constexpr int32_t standardBlockCapacity = standardBlockSize - blockHeaderSize;
+
 // Sets the pool up anew: root heap created and current, everything else empty.
 void InitQStorage();
 // `size` bytes from the current heap; never null (an exhausted pool stops the program).
 void ALLOCATE(void*& p, uint16_t size);
+// A fresh, empty heap (a recycled record when one is free), counted as active.
 Heap* NewHeap();
+// Recycles every block and the record of `h`, then sets `h` to null; null is ignored.
 void DisposeHeap(Heap*& h);
+// Saves the current heap (two deep) and makes `h` current.
 void Push(Heap* h);
+// Makes the most recently saved heap current again.
 void Pop();
 // Free memory in 16-byte paragraphs, plus the root heap's free bytes / 16.
-int32_t Available();
+int64_t Available();
+// Writes the pool's figures to the current output window.
 void MemoryReport();
+// The heap created at start-up, never disposed.
 Heap* RootHeap();
+// The heap ALLOCATE takes memory from.
 Heap* CurrentHeap();
+
+// The pool's counters, as MemoryReport prints them.
+struct PoolCounters {
+  int32_t freeHeaps = 0;
+  int32_t activeHeaps = 0;
+  int32_t freeBlocks = 0;
+  int32_t activeBlocks = 0;
+  uint16_t allocateCalls = 0;
+};
+PoolCounters PoolFigures();
+// Replaces the measurement of free system memory (in paragraphs); null restores the real one.
+// For tests of the low-memory block rule.
+void SetFreeParagraphsProbe(int64_t (*probe)());
 
 // Places a T in the current heap, padding the request to T's alignment first.
 void* AllocateAligned(std::size_t size, std::size_t alignment);

@@ -133,7 +133,9 @@ struct Symbol {
 // Empties the table and makes the start-up definitions (four attributes, five
 // "User Entered" categories); itemCount is then 9.
 void InitSymbolTable();
+// The bucket 0..511 of a name: rotate-left-3 and add the position, per character.
 uint16_t HashName(std::string_view name);
+// Names are taken as stored: up to the first NUL, at most 80 characters.
 // Newest first in the name's bucket; kind unknown and category none are wildcards, a
 // placeholder matches any kind, an item without category any category.
 Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category = nullptr);
@@ -146,6 +148,9 @@ std::string SymbolDisplayName(const Symbol* symbol);
 // Finds or creates an item typed in by the user or brought by a save file.
 Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
 
+// Lists the placeholders left by the data files, pausing every 18 lines and at the end.
+void ReportUndefinedSymbols();
+
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
 SymbolListNode*& CategoryList(SymbolKind itemKind);
@@ -153,6 +158,7 @@ uint16_t ItemCount();
 // Visits every symbol in bucket order 0..511, newest first within a bucket.
 template <class Visit>
 void ForEachSymbolInBuckets(Visit visit);
+// The newest symbol of a bucket (null past the last bucket).
 Symbol* BucketHead(uint16_t bucket);
 inline constexpr uint16_t bucketCount = 512;
 

@@ -1,0 +1,262 @@
+#include "qstorage.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "wio.h"
+
+// The real block header lives in front of the block's data; the byte figures (capacity,
+// bytesLeft) still count the 12-byte header inside the block size.
+struct Block {
+  unsigned char* dataStart = nullptr;
+  int32_t capacity = 0;
+  Block* next = nullptr;
+};
+
+namespace {
+
+constexpr int stackDepth = 2;
+constexpr int64_t fullBlockParagraphs = 2047;
+constexpr std::size_t dataAlignment = alignof(std::max_align_t);
+constexpr std::size_t blockRecordSize =
+    (sizeof(Block) + dataAlignment - 1) / dataAlignment * dataAlignment;
+
+constexpr const char* overflowMessage = "QStorage.Push:  Stack overflow.  Aborting.";
+constexpr const char* underflowMessage = "QStorage.Pop:  Stack underflow.  Aborting.";
+constexpr const char* outOfMemoryMessage = "Out of memory.  Aborting.";
+
+struct PoolState {
+  Heap* rootHeap = nullptr;
+  Heap* currentHeap = nullptr;
+  Heap* savedHeaps[stackDepth] = {nullptr, nullptr};
+  int depth = 0;
+  Block* freeBlockList = nullptr;
+  Heap* freeHeapList = nullptr;
+  PoolCounters counters;
+  // Every allocation taken from the system, so a new start can hand it back.
+  std::vector<void*> systemMemory;
+  int64_t (*freeParagraphsProbe)() = nullptr;
+};
+
+PoolState& State() {
+  static PoolState state;
+  return state;
+}
+
+[[noreturn]] void PoolStop(const char* message) {
+  PutLineEnd();
+  PutText(message);
+  PutLineEnd();
+  FatalStop();
+}
+
+void* SystemAllocate(std::size_t bytes) {
+  void* memory = std::malloc(bytes);
+  if (memory == nullptr) PoolStop(outOfMemoryMessage);
+  State().systemMemory.push_back(memory);
+  return memory;
+}
+
+int64_t MeasuredFreeParagraphs() {
+  if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    long long kilobytes = -1;
+    while (std::fgets(line, sizeof line, meminfo) != nullptr) {
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kilobytes) == 1) break;
+      kilobytes = -1;
+    }
+    std::fclose(meminfo);
+    if (kilobytes >= 0) return static_cast<int64_t>(kilobytes) * 1024 / 16;
+  }
+  const long pages = sysconf(_SC_AVPHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) return static_cast<int64_t>(pages) * pageSize / 16;
+  return 0;
+}
+
+int64_t FreeSystemParagraphs() {
+  PoolState& state = State();
+  return state.freeParagraphsProbe != nullptr ? state.freeParagraphsProbe()
+                                              : MeasuredFreeParagraphs();
+}
+
+// A block from the system: the standard size while memory lasts, else what is left.
+Block* SystemBlock(std::size_t size) {
+  const int64_t paragraphs = FreeSystemParagraphs();
+  const int64_t blockSize =
+      paragraphs >= fullBlockParagraphs ? standardBlockSize : (paragraphs - 1) * 16;
+  if (blockSize < static_cast<int64_t>(size) || blockSize < blockHeaderSize)
+    PoolStop(outOfMemoryMessage);
+  const int32_t capacity = static_cast<int32_t>(blockSize) - blockHeaderSize;
+  auto* memory = static_cast<unsigned char*>(SystemAllocate(blockRecordSize + capacity));
+  Block* block = new (memory) Block;
+  block->dataStart = memory + blockRecordSize;
+  block->capacity = capacity;
+  return block;
+}
+
+// Steps 2 and 3 of ALLOCATE: abandon the rest of the current block and open another.
+void OpenBlock(Heap& heap, std::size_t size) {
+  PoolState& state = State();
+  heap.bytesWasted += heap.bytesLeft;
+  Block* block = state.freeBlockList;
+  if (block != nullptr) {
+    state.freeBlockList = block->next;
+    --state.counters.freeBlocks;
+  } else {
+    block = SystemBlock(size);
+  }
+  ++state.counters.activeBlocks;
+  block->next = heap.lastBlock;
+  heap.lastBlock = block;
+  heap.nextFree = block->dataStart;
+  heap.bytesLeft = block->capacity;
+  if (heap.bytesLeft < static_cast<int64_t>(size)) PoolStop(outOfMemoryMessage);
+}
+
+// A heap without a block has no address to hand out, even for zero bytes.
+bool Fits(const Heap& heap, std::size_t size) {
+  return heap.lastBlock != nullptr && heap.bytesLeft >= static_cast<int64_t>(size);
+}
+
+unsigned char* Bump(Heap& heap, std::size_t size) {
+  unsigned char* p = heap.nextFree;
+  heap.nextFree += size;
+  heap.bytesLeft -= static_cast<int32_t>(size);
+  ++State().counters.allocateCalls;
+  return p;
+}
+
+std::size_t PaddingFor(const unsigned char* address, std::size_t alignment) {
+  return (alignment - reinterpret_cast<std::uintptr_t>(address) % alignment) % alignment;
+}
+
+// The pool sets itself up on first use when nobody called InitQStorage yet.
+Heap& AllocationHeap() {
+  if (State().currentHeap == nullptr) InitQStorage();
+  return *State().currentHeap;
+}
+
+}  // namespace
+
+void InitQStorage() {
+  PoolState& state = State();
+  for (void* memory : state.systemMemory) std::free(memory);
+  int64_t (*probe)() = state.freeParagraphsProbe;
+  state = PoolState{};
+  state.freeParagraphsProbe = probe;
+  state.rootHeap = NewHeap();
+  state.currentHeap = state.rootHeap;
+}
+
+void ALLOCATE(void*& p, uint16_t size) {
+  Heap& heap = AllocationHeap();
+  if (!Fits(heap, size)) OpenBlock(heap, size);
+  p = Bump(heap, size);
+}
+
+void* AllocateAligned(std::size_t size, std::size_t alignment) {
+  if (alignment == 0) alignment = 1;
+  Heap& heap = AllocationHeap();
+  std::size_t padding = heap.lastBlock != nullptr ? PaddingFor(heap.nextFree, alignment) : 0;
+  if (!Fits(heap, padding + size)) {
+    if (size > standardBlockCapacity) PoolStop(outOfMemoryMessage);
+    OpenBlock(heap, size);
+    padding = PaddingFor(heap.nextFree, alignment);
+    if (!Fits(heap, padding + size)) PoolStop(outOfMemoryMessage);
+  }
+  return Bump(heap, padding + size) + padding;
+}
+
+char* PoolCopyText(const char* text, std::size_t length) {
+  auto* copy = static_cast<char*>(AllocateAligned(length + 1, 1));
+  if (length > 0) std::memcpy(copy, text, length);
+  copy[length] = '\0';
+  return copy;
+}
+
+Heap* NewHeap() {
+  PoolState& state = State();
+  Heap* heap = state.freeHeapList;
+  if (heap != nullptr) {
+    state.freeHeapList = heap->link;
+    --state.counters.freeHeaps;
+  } else {
+    heap = static_cast<Heap*>(SystemAllocate(sizeof(Heap)));
+  }
+  new (heap) Heap;
+  ++state.counters.activeHeaps;
+  return heap;
+}
+
+void DisposeHeap(Heap*& h) {
+  if (h == nullptr) return;
+  PoolState& state = State();
+  Block* block = h->lastBlock;
+  while (block != nullptr) {
+    Block* older = block->next;
+    block->next = state.freeBlockList;
+    state.freeBlockList = block;
+    ++state.counters.freeBlocks;
+    --state.counters.activeBlocks;
+    block = older;
+  }
+  *h = Heap{};
+  h->link = state.freeHeapList;
+  state.freeHeapList = h;
+  ++state.counters.freeHeaps;
+  --state.counters.activeHeaps;
+  h = nullptr;
+}
+
+void Push(Heap* h) {
+  PoolState& state = State();
+  if (state.depth == stackDepth) PoolStop(overflowMessage);
+  state.savedHeaps[state.depth++] = state.currentHeap;
+  state.currentHeap = h;
+}
+
+void Pop() {
+  PoolState& state = State();
+  if (state.depth == 0) PoolStop(underflowMessage);
+  state.currentHeap = state.savedHeaps[--state.depth];
+}
+
+int64_t Available() {
+  const Heap* root = State().rootHeap;
+  return FreeSystemParagraphs() + (root != nullptr ? root->bytesLeft / 16 : 0);
+}
+
+void MemoryReport() {
+  if (State().rootHeap == nullptr) InitQStorage();
+  const PoolState& state = State();
+  const PoolCounters& c = state.counters;
+  const Heap& root = *state.rootHeap;
+  auto line = [](const std::string& text) {
+    PutText(text);
+    PutLineEnd();
+  };
+  PutLineEnd();
+  line("QStorage memory report:");
+  line(" Approximate heap available: " + std::to_string(Available() * 16) + " bytes");
+  line(" Heaps: free/active        : " + std::to_string(c.freeHeaps) + "/" +
+       std::to_string(c.activeHeaps));
+  line(" Blocks: free/active       : " + std::to_string(c.freeBlocks) + "/" +
+       std::to_string(c.activeBlocks));
+  line(" Current: free/wasted      : " + std::to_string(root.bytesLeft) + "/" +
+       std::to_string(root.bytesWasted) + " bytes");
+  line(" Calls to ALLOCATE         : " + std::to_string(c.allocateCalls));
+}
+
+Heap* RootHeap() { return State().rootHeap; }
+
+Heap* CurrentHeap() { return State().currentHeap; }
+
+PoolCounters PoolFigures() { return State().counters; }
+
+void SetFreeParagraphsProbe(int64_t (*probe)()) { State().freeParagraphsProbe = probe; }

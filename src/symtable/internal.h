@@ -1,0 +1,79 @@
+#pragma once
+
+// The symbol table's indexes: they make Lookup and InsertSorted fast, while the buckets and
+// the linked lists stay the order everybody sees.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "symtable.h"
+
+namespace symtable {
+
+// Every symbol of a name, newest first (the order of its bucket), in an open-addressing table
+// that keeps each name's hash beside it so a probe rarely touches a symbol.
+class NameIndex {
+ public:
+  void Clear();
+  // The newest symbol named `name`, or null.
+  Symbol* Newest(std::string_view name) const;
+  // The next older symbol of the same name, or null.
+  Symbol* Older(const Symbol* symbol) const;
+  // Records a new symbol (whose name is `name`) as the newest of its name.
+  void Add(Symbol* symbol, std::string_view name);
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    Symbol* newest = nullptr;
+  };
+  std::size_t Find(std::string_view name, uint64_t hash) const;
+  void Grow();
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::unordered_map<const Symbol*, Symbol*> older_;
+};
+
+// A node's sort key: the name's first 16 bytes held in the index itself, so most
+// comparisons touch no symbol. Names hold no NUL, so zero padding keeps byte order.
+struct SortKey {
+  uint64_t high = 0, low = 0;
+  const char* name = "";
+};
+SortKey KeyOf(const char* name);
+// Byte-wise order of the names, as strcmp gives it.
+int Compare(const SortKey& a, const SortKey& b);
+
+struct IndexEntry {
+  SortKey key;
+  SymbolListNode* node = nullptr;
+};
+
+// The nodes of one sorted list in name order, held in short sorted runs so that a search
+// and an insertion stay within a few cache lines.
+class OrderedIndex {
+ public:
+  struct Position {
+    std::size_t chunk = 0, offset = 0;
+  };
+  void Clear();
+  // The first entry whose key is not less than `key`.
+  Position LowerBound(const SortKey& key) const;
+  // The entry at `at`, or null at the end.
+  const IndexEntry* At(Position at) const;
+  // The entry just before `at`, or null at the start.
+  const IndexEntry* Before(Position at) const;
+  void Insert(Position at, const IndexEntry& entry);
+  // Adds an entry after every other one (for building from a sorted list).
+  void Append(const IndexEntry& entry);
+
+ private:
+  void Split(std::size_t chunk);
+  std::vector<std::vector<IndexEntry>> chunks_;
+  std::vector<SortKey> lastKeys_;
+};
+
+}  // namespace symtable

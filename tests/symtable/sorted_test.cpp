@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qstorage.h"
+#include "symtable.h"
+
+namespace {
+
+std::vector<std::string> Names(const SymbolListNode* list) {
+  std::vector<std::string> names;
+  for (; list != nullptr; list = list->next) names.emplace_back(list->symbol->name);
+  return names;
+}
+
+class SortedListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitQStorage();
+    InitSymbolTable();
+  }
+  static Symbol* Item(const std::string& name, Symbol* category = nullptr) {
+    Symbol* symbol = Define(name, SymbolKind::bonus, category);
+    return symbol != nullptr ? symbol : Lookup(name, SymbolKind::bonus, category);
+  }
+};
+
+TEST_F(SortedListTest, SortsByteWiseWithoutDuplicates) {
+  const std::vector<std::string> inserted = {"b", "B", "a", "A", "_", "a", "\xE9t\xE9", "ab",
+                                             "", "Ab", "b"};
+  const std::vector<std::string> expected = {"", "A", "Ab", "B", "_", "a", "ab", "b",
+                                             "\xE9t\xE9"};
+  SymbolListNode* local = nullptr;
+  for (const std::string& name : inserted) {
+    InsertSorted(KindList(SymbolKind::bonus), Item(name));
+    InsertSorted(local, Item(name));
+  }
+  EXPECT_EQ(Names(KindList(SymbolKind::bonus)), expected);
+  EXPECT_EQ(Names(local), expected);
+}
+
+TEST_F(SortedListTest, EqualNameOfAnotherSymbolIsNotInserted) {
+  Symbol* a = Define("Cat A", SymbolKind::category, nullptr);
+  Symbol* b = Define("Cat B", SymbolKind::category, nullptr);
+  Symbol* gunsA = Define("Guns", SymbolKind::skill, a);
+  Symbol* gunsB = Define("Guns", SymbolKind::skill, b);
+  for (Symbol* guns : {gunsA, gunsB}) {
+    InsertSorted(KindList(SymbolKind::skill), guns);
+    InsertSorted(guns->category->members, guns);
+  }
+  ASSERT_THAT(Names(KindList(SymbolKind::skill)), ::testing::ElementsAre("Guns"));
+  EXPECT_EQ(KindList(SymbolKind::skill)->symbol, gunsA);
+  EXPECT_EQ(a->members->symbol, gunsA);
+  EXPECT_EQ(b->members->symbol, gunsB);
+}
+
+TEST_F(SortedListTest, NullSymbolIsIgnored) {
+  InsertSorted(KindList(SymbolKind::bonus), nullptr);
+  EXPECT_EQ(KindList(SymbolKind::bonus), nullptr);
+}
+
+// Every kind of list head the callers pass, under many insertions in random order.
+TEST_F(SortedListTest, LargeListsMatchASortedSet) {
+  Symbol* list = Define("Weapons", SymbolKind::list, nullptr);
+  Symbol* category = Define("Combat", SymbolKind::category, nullptr);
+  SymbolListNode* local = nullptr;
+  std::mt19937 random(7);
+  std::set<std::string> expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = "item " + std::to_string(random() % 2000);
+    if (i % 5 == 0) name[0] = 'I';
+    expected.insert(name);
+    Symbol* symbol = Item(name);
+    InsertSorted(KindList(SymbolKind::bonus), symbol);
+    InsertSorted(CategoryList(SymbolKind::bonus), symbol);
+    InsertSorted(list->members, symbol);
+    InsertSorted(category->members, symbol);
+    InsertSorted(local, symbol);
+  }
+  const std::vector<std::string> sorted(expected.begin(), expected.end());
+  EXPECT_EQ(Names(KindList(SymbolKind::bonus)), sorted);
+  EXPECT_EQ(Names(CategoryList(SymbolKind::bonus)), sorted);
+  EXPECT_EQ(Names(list->members), sorted);
+  EXPECT_EQ(Names(category->members), sorted);
+  EXPECT_EQ(Names(local), sorted);
+}
+
+TEST_F(SortedListTest, ListsChangedByOthersStayCorrect) {
+  SymbolListNode*& kinds = KindList(SymbolKind::counter);
+  for (const char* name : {"b", "d", "f"}) InsertSorted(kinds, Item(name));
+
+  // Emptied from outside: starts again from nothing.
+  kinds = nullptr;
+  InsertSorted(kinds, Item("e"));
+  EXPECT_THAT(Names(kinds), ::testing::ElementsAre("e"));
+
+  // Inserted through a copy of the head: the table's own list still sees those nodes.
+  InsertSorted(kinds, Item("c"));
+  SymbolListNode* copy = kinds;
+  InsertSorted(copy, Item("d"));
+  InsertSorted(kinds, Item("d"));
+  InsertSorted(kinds, Item("dd"));
+  InsertSorted(kinds, Item("a"));
+  EXPECT_THAT(Names(kinds), ::testing::ElementsAre("a", "c", "d", "dd", "e"));
+
+  // Replaced by another list altogether.
+  SymbolListNode* other = nullptr;
+  InsertSorted(other, Item("x"));
+  InsertSorted(other, Item("m"));
+  kinds = other;
+  InsertSorted(kinds, Item("p"));
+  InsertSorted(kinds, Item("m"));
+  EXPECT_THAT(Names(kinds), ::testing::ElementsAre("m", "p", "x"));
+}
+
+TEST_F(SortedListTest, RedefinedListStartsWithNoMembers) {
+  Symbol* list = Define("Weapons", SymbolKind::list, nullptr);
+  InsertSorted(list->members, Item("Sword"));
+  InsertSorted(list->members, Item("Axe"));
+  list->kind = SymbolKind::unknown;  // overridden by a later definition
+  ASSERT_EQ(Define("Weapons", SymbolKind::list, nullptr), list);
+  EXPECT_EQ(list->members, nullptr);
+  InsertSorted(list->members, Item("Sword"));
+  InsertSorted(list->members, Item("Bow"));
+  EXPECT_THAT(Names(list->members), ::testing::ElementsAre("Bow", "Sword"));
+}
+
+TEST_F(SortedListTest, InitClearsTheIndexes) {
+  for (const char* name : {"b", "d"}) InsertSorted(KindList(SymbolKind::bonus), Item(name));
+  InitQStorage();
+  InitSymbolTable();
+  EXPECT_EQ(KindList(SymbolKind::bonus), nullptr);
+  InsertSorted(KindList(SymbolKind::bonus), Item("c"));
+  EXPECT_THAT(Names(KindList(SymbolKind::bonus)), ::testing::ElementsAre("c"));
+}
+
+}  // namespace

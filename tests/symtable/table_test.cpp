@@ -1,0 +1,326 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qstorage.h"
+#include "symtable.h"
+
+namespace {
+
+std::vector<std::string> Names(const SymbolListNode* list) {
+  std::vector<std::string> names;
+  for (; list != nullptr; list = list->next) names.emplace_back(list->symbol->name);
+  return names;
+}
+
+class SymbolTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitQStorage();
+    InitSymbolTable();
+  }
+};
+
+TEST(HashName, FollowsTheRotateAndAddRule) {
+  struct Case {
+    const char* name;
+    std::string text;
+    uint16_t bucket;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"A", "A", 8},
+      {"two characters", "AB", 81},
+      {"attribute", "ST", 97},
+      {"case matters", "Broadsword", 119},
+      {"lower case", "broadsword", 399},
+      {"bytes above 127", "\xE9\xFF", 441},
+      {"long enough to wrap 16 bits", "abcdefghijklmnopqrstuvwxyz", 389},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HashName(c.text), c.bucket) << c.name;
+}
+
+TEST(Vocabulary, TablesHoldTheSystemsWords) {
+  EXPECT_STREQ(kindNames[0], "attribute");
+  EXPECT_STREQ(kindNames[2], "disadvantage");
+  EXPECT_STREQ(kindNames[13], "unknown");
+  EXPECT_STREQ(difficultyNames[5], "M/E");
+  EXPECT_STREQ(difficultyNames[14], "MS/VH");
+  EXPECT_STREQ(attributeNames[3], "HT");
+  EXPECT_STREQ(damageTypeNames[4], "None");
+  EXPECT_STREQ(damageBaseNames[2], "Dice");
+}
+
+TEST_F(SymbolTableTest, StartUpDefinesAttributesAndUserCategories) {
+  EXPECT_EQ(ItemCount(), 9);
+  EXPECT_THAT(Names(KindList(SymbolKind::attribute)),
+              ::testing::ElementsAre("DX", "HT", "IQ", "ST"));
+  for (uint8_t i = 0; i < 4; ++i) {
+    Symbol* attribute = Lookup(attributeNames[i], SymbolKind::attribute);
+    ASSERT_NE(attribute, nullptr) << attributeNames[i];
+    EXPECT_EQ(attribute->attributeIndex, i);
+    EXPECT_EQ(attribute->category, nullptr);
+  }
+  EXPECT_THAT(Names(KindList(SymbolKind::category)),
+              ::testing::ElementsAre("User Entered Advantages", "User Entered Disadvantages",
+                                     "User Entered Equipment", "User Entered Quirks",
+                                     "User Entered Skills"));
+  struct Case {
+    SymbolKind itemKind;
+    const char* category;
+  };
+  const Case cases[] = {{SymbolKind::advantage, "User Entered Advantages"},
+                        {SymbolKind::disadvantage, "User Entered Disadvantages"},
+                        {SymbolKind::quirk, "User Entered Quirks"},
+                        {SymbolKind::skill, "User Entered Skills"},
+                        {SymbolKind::equipment, "User Entered Equipment"}};
+  for (const Case& c : cases) {
+    ASSERT_THAT(Names(CategoryList(c.itemKind)), ::testing::ElementsAre(c.category));
+    EXPECT_EQ(CategoryList(c.itemKind)->symbol->itemKind, c.itemKind);
+  }
+  EXPECT_EQ(CategoryList(SymbolKind::spell), nullptr);
+}
+
+TEST_F(SymbolTableTest, InitEmptiesWhatCameBefore) {
+  Symbol* cat = Define("Combat", SymbolKind::category, nullptr);
+  InsertSorted(KindList(SymbolKind::category), cat);
+  Define("Luck", SymbolKind::advantage, cat);
+  InitSymbolTable();
+  EXPECT_EQ(ItemCount(), 9);
+  EXPECT_EQ(Lookup("Luck", SymbolKind::unknown), nullptr);
+  EXPECT_EQ(Names(KindList(SymbolKind::category)).size(), 5u);
+}
+
+// A small table: two categories, "Guns" in both, an advantage and a placeholder of one name.
+class LookupTest : public SymbolTableTest {
+ protected:
+  void SetUp() override {
+    SymbolTableTest::SetUp();
+    a = Define("Cat A", SymbolKind::category, nullptr);
+    b = Define("Cat B", SymbolKind::category, nullptr);
+    gunsA = Define("Guns", SymbolKind::skill, a);
+    gunsB = Define("Guns", SymbolKind::skill, b);
+    advantageX = Define("X", SymbolKind::advantage, a);
+    placeholderY = Define("Y", SymbolKind::unknown, a);
+    advantageY = Define("Y", SymbolKind::advantage, b);
+    loose = Define("Loose", SymbolKind::advantage, nullptr);
+  }
+  Symbol *a, *b, *gunsA, *gunsB, *advantageX, *placeholderY, *advantageY, *loose;
+};
+
+TEST_F(LookupTest, WildcardsForKindCategoryAndPlaceholders) {
+  struct Case {
+    const char* name;
+    const char* symbol;
+    SymbolKind kind;
+    Symbol* category;
+    Symbol* expected;
+  };
+  const Case cases[] = {
+      {"newest of two categories", "Guns", SymbolKind::skill, nullptr, gunsB},
+      {"category picks the older", "Guns", SymbolKind::skill, a, gunsA},
+      {"category picks the newer", "Guns", SymbolKind::skill, b, gunsB},
+      {"kind unknown is a wildcard", "X", SymbolKind::unknown, nullptr, advantageX},
+      {"other kind does not match", "X", SymbolKind::skill, nullptr, nullptr},
+      {"placeholder matches any kind", "Y", SymbolKind::skill, nullptr, placeholderY},
+      {"newest real item first", "Y", SymbolKind::advantage, nullptr, advantageY},
+      {"wildcard kind sees the newest", "Y", SymbolKind::unknown, nullptr, advantageY},
+      {"placeholder in another category", "Y", SymbolKind::skill, b, nullptr},
+      {"no category matches any", "Loose", SymbolKind::advantage, b, loose},
+      {"wrong category", "X", SymbolKind::advantage, b, nullptr},
+      {"names are case-sensitive", "guns", SymbolKind::unknown, nullptr, nullptr},
+      {"no partial names", "Gun", SymbolKind::unknown, nullptr, nullptr},
+      {"unknown name", "Nothing", SymbolKind::unknown, nullptr, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lookup(c.symbol, c.kind, c.category), c.expected) << c.name;
+}
+
+TEST_F(LookupTest, DefineRefusesWhatLookupFinds) {
+  struct Case {
+    const char* name;
+    const char* symbol;
+    SymbolKind kind;
+    Symbol* category;
+    bool created;
+  };
+  const Case cases[] = {
+      {"same category", "X", SymbolKind::advantage, a, false},
+      {"other category", "X", SymbolKind::advantage, b, true},
+      {"existing without category", "Loose", SymbolKind::advantage, a, false},
+      {"other kind", "X", SymbolKind::skill, a, true},
+      {"placeholder over a real item", "X", SymbolKind::unknown, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    const uint16_t before = ItemCount();
+    Symbol* made = Define(c.symbol, c.kind, c.category);
+    EXPECT_EQ(made != nullptr, c.created) << c.name;
+    EXPECT_EQ(ItemCount(), before + (c.created ? 1 : 0)) << c.name;
+    if (made != nullptr) {
+      EXPECT_EQ(Lookup(c.symbol, c.kind, c.category), made) << c.name;
+    }
+  }
+}
+
+TEST_F(SymbolTableTest, PlaceholderBecomesTheItemInPlace) {
+  Symbol* placeholder = Define("Sword", SymbolKind::unknown, nullptr);
+  ASSERT_NE(placeholder, nullptr);
+  Symbol* const hashNext = placeholder->hashNext;
+  // A former item marked as a placeholder still carries its old values.
+  placeholder->initialCost = 15;
+  placeholder->bonuses = reinterpret_cast<BonusNode*>(placeholder);
+  placeholder->members = reinterpret_cast<SymbolListNode*>(placeholder);
+
+  struct Case {
+    SymbolKind kind;
+    uint8_t difficulty, basedOn, weaponType;
+    SymbolKind itemKind;
+  };
+  const Case cases[] = {
+      {SymbolKind::skill, 5, 2, 0, SymbolKind::unknown},
+      {SymbolKind::spell, 5, 2, 0, SymbolKind::unknown},
+      {SymbolKind::equipment, 0, 0, 3, SymbolKind::unknown},
+      {SymbolKind::category, 0, 0, 0, SymbolKind::unknown},
+      {SymbolKind::advantage, 0, 0, 0, SymbolKind::unknown},
+  };
+  Symbol* category = Define("Weapons", SymbolKind::category, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kindNames[static_cast<int>(c.kind)]);
+    const uint16_t before = ItemCount();
+    Symbol* defined = Define("Sword", c.kind, category);
+    ASSERT_EQ(defined, placeholder);
+    EXPECT_EQ(ItemCount(), before + 1);
+    EXPECT_STREQ(defined->name, "Sword");
+    EXPECT_EQ(defined->hashNext, hashNext);
+    EXPECT_EQ(defined->kind, c.kind);
+    EXPECT_EQ(defined->category, category);
+    EXPECT_EQ(defined->difficulty, c.difficulty);
+    EXPECT_EQ(defined->basedOn, c.basedOn);
+    EXPECT_EQ(defined->weaponType, c.weaponType);
+    EXPECT_EQ(defined->itemKind, c.itemKind);
+    EXPECT_EQ(defined->initialCost, 0);
+    EXPECT_EQ(defined->bonuses, nullptr);
+    EXPECT_EQ(defined->members, nullptr);
+    defined->kind = SymbolKind::unknown;  // as the reader marks an overridden item
+  }
+}
+
+TEST_F(SymbolTableTest, LongNamesAreCutTo80) {
+  const std::string name85(85, 'n');
+  Symbol* symbol = Define(name85, SymbolKind::advantage, nullptr);
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(std::string(symbol->name), std::string(80, 'n'));
+  EXPECT_EQ(Lookup(name85, SymbolKind::advantage), symbol);
+  EXPECT_EQ(Lookup(std::string(80, 'n'), SymbolKind::advantage), symbol);
+  EXPECT_EQ(Define(name85, SymbolKind::advantage, nullptr), nullptr);
+  EXPECT_EQ(BucketHead(HashName(std::string(80, 'n'))), symbol);
+}
+
+TEST_F(SymbolTableTest, BucketsHoldNewestFirstAndKeepReusedPlaces) {
+  // Three names that share a bucket.
+  std::vector<std::string> same;
+  const uint16_t bucket = HashName("n0");
+  for (int i = 1; same.size() < 2; ++i) {
+    std::string name = "n";
+    name += std::to_string(i);
+    if (HashName(name) == bucket) same.push_back(name);
+  }
+  Symbol* first = Define("n0", SymbolKind::unknown, nullptr);
+  Symbol* second = Define(same[0], SymbolKind::skill, nullptr);
+  Symbol* third = Define(same[1], SymbolKind::bonus, nullptr);
+  ASSERT_EQ(Define("n0", SymbolKind::counter, nullptr), first);
+  EXPECT_EQ(BucketHead(bucket), third);
+  EXPECT_EQ(third->hashNext, second);
+  EXPECT_EQ(second->hashNext, first);
+
+  int seen = 0;
+  ForEachSymbolInBuckets([&](const Symbol*) { ++seen; });
+  EXPECT_EQ(seen, 12);
+  EXPECT_EQ(BucketHead(bucketCount), nullptr);
+}
+
+TEST_F(SymbolTableTest, DisplayNameAddsTechLevelToSkillsOnly) {
+  struct Case {
+    const char* name;
+    std::string symbol;
+    SymbolKind kind;
+    bool techLevel;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"skill with TL", "Guns", SymbolKind::skill, true, "Guns/TL"},
+      {"skill without TL", "Axe", SymbolKind::skill, false, "Axe"},
+      {"spell with TL", "Light", SymbolKind::spell, true, "Light"},
+      {"equipment", "Rope", SymbolKind::equipment, true, "Rope"},
+      {"long skill cut at 80", std::string(79, 's'), SymbolKind::skill, true,
+       std::string(79, 's') + "/"},
+  };
+  for (const Case& c : cases) {
+    Symbol* symbol = Define(c.symbol, c.kind, nullptr);
+    ASSERT_NE(symbol, nullptr) << c.name;
+    symbol->techLevel = c.techLevel;
+    EXPECT_EQ(SymbolDisplayName(symbol), c.expected) << c.name;
+  }
+}
+
+TEST_F(SymbolTableTest, UserItemsGoToTheirCategoryWithFixedCosts) {
+  struct Case {
+    SymbolKind kind;
+    const char* category;
+    int16_t initialCost;
+    int16_t maxIncrements;
+  };
+  const Case cases[] = {
+      {SymbolKind::advantage, "User Entered Advantages", 10, 1},
+      {SymbolKind::disadvantage, "User Entered Disadvantages", -10, 1},
+      {SymbolKind::quirk, "User Entered Quirks", -1, 1},
+      {SymbolKind::skill, "User Entered Skills", 0, 0},
+      {SymbolKind::equipment, "User Entered Equipment", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    Symbol* item = EnterUserItem("Luck", c.kind);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->kind, c.kind);
+    ASSERT_NE(item->category, nullptr);
+    EXPECT_STREQ(item->category->name, c.category);
+    EXPECT_EQ(item->initialCost, c.initialCost);
+    EXPECT_EQ(item->maxIncrements, c.maxIncrements);
+    EXPECT_THAT(Names(KindList(c.kind)), ::testing::ElementsAre("Luck"));
+    EXPECT_THAT(Names(item->category->members), ::testing::ElementsAre("Luck"));
+
+    item->initialCost = 3;
+    item->maxIncrements = 4;
+    EXPECT_EQ(EnterUserItem("Luck", c.kind), item);
+    EXPECT_EQ(item->initialCost, c.kind == SymbolKind::skill || c.kind == SymbolKind::equipment
+                                     ? 3
+                                     : c.initialCost);
+    EXPECT_EQ(Names(KindList(c.kind)).size(), 1u);
+  }
+  EXPECT_EQ(ItemCount(), 9 + 5);
+}
+
+TEST_F(SymbolTableTest, UserItemRefusesOtherKinds) {
+  for (SymbolKind kind : {SymbolKind::spell, SymbolKind::attribute, SymbolKind::package,
+                          SymbolKind::unknown, SymbolKind::category})
+    EXPECT_EQ(EnterUserItem("Luck", kind), nullptr) << kindNames[static_cast<int>(kind)];
+  EXPECT_EQ(ItemCount(), 9);
+}
+
+TEST_F(SymbolTableTest, UserItemFindsDataItemsAndTurnsPlaceholdersIntoItems) {
+  Symbol* data = Define("Acute Hearing", SymbolKind::advantage, nullptr);
+  EXPECT_EQ(EnterUserItem("Acute Hearing", SymbolKind::advantage), data);
+  EXPECT_EQ(data->initialCost, 10);
+  EXPECT_EQ(KindList(SymbolKind::advantage), nullptr);
+
+  // A name only referenced so far must come back as the item the user asked for.
+  Symbol* placeholder = Define("Lucky Break", SymbolKind::unknown, nullptr);
+  Symbol* item = EnterUserItem("Lucky Break", SymbolKind::advantage);
+  EXPECT_EQ(item, placeholder);
+  EXPECT_EQ(item->kind, SymbolKind::advantage);
+  EXPECT_STREQ(item->category->name, "User Entered Advantages");
+  EXPECT_THAT(Names(KindList(SymbolKind::advantage)), ::testing::ElementsAre("Lucky Break"));
+}
+
+}  // namespace
