@@ -1,0 +1,231 @@
+// Attributes, advantages, disadvantages, quirks and packages: costs, taking, attribute bonuses,
+// gives, and the movement values.
+
+#include <cstdint>
+
+#include "character.h"
+#include "equipment.h"
+#include "internal.h"
+#include "tables.h"
+#include "wio.h"
+
+using namespace character_internal;
+
+namespace {
+
+constexpr const char* modifiersReminder =
+    "There are modifiers available for this item (press -space- then -M-)";
+
+void ShowModifiersReminder() {
+  void (*show)(std::string_view) = State().reminder;
+  if (show != nullptr) show(modifiersReminder);
+  else ShowNote(modifiersReminder);
+}
+
+bool IsAdvantageKind(SymbolKind kind) {
+  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
+         kind == SymbolKind::quirk;
+}
+
+// The level change of a taken advantage-kind item.
+void ChangeAdvantage(TakenItem* item, int16_t levelDelta, int16_t setLevel, int16_t freeDelta) {
+  const Symbol* symbol = item->symbol;
+  int16_t level = (levelDelta != 0 || (freeDelta != 0 && setLevel == 0))
+                      ? static_cast<int16_t>(item->level + levelDelta + freeDelta)
+                      : setLevel;
+  item->freeLevels = static_cast<int16_t>(item->freeLevels + freeDelta);
+  if (item->freeLevels < 0) item->freeLevels = 0;
+  if (level > symbol->maxIncrements) level = symbol->maxIncrements;
+  if (level != item->level)
+    ApplyAttributeBonuses(static_cast<int16_t>(level - item->level), symbol->bonuses);
+  if (level <= 0) {
+    RemoveTaken(item);
+    ApplyGives(symbol, -1);
+  } else {
+    item->level = level;
+  }
+}
+
+void ChangePackage(TakenItem* item, int16_t levelDelta, int16_t setLevel) {
+  const Symbol* symbol = item->symbol;
+  int16_t level = levelDelta != 0 ? static_cast<int16_t>(item->level + levelDelta) : setLevel;
+  if (level > 1) level = 1;
+  if (level != item->level) {
+    int16_t change = static_cast<int16_t>(level - item->level);
+    ApplyAttributeBonuses(change, symbol->bonuses);
+    ApplyPackageGives(symbol, change);
+  }
+  if (level <= 0) RemoveTaken(item);
+  else item->level = level;
+}
+
+}  // namespace
+
+int16_t AttributeCost(int16_t value, uint8_t attributeIndex) {
+  const char* name = AttributeBonusName(attributeIndex);
+  int16_t m = BonusTotalInteger(opMultiply, name);
+  int16_t a = BonusTotalInteger(opAdd, name);
+  // A multiplier total that rounds to 0 counts as no multiplier.
+  if (m == 0) m = 1;
+  return AttributePointCost(static_cast<int16_t>(value / m - a));
+}
+
+int16_t ItemCost(const TakenItem* item) {
+  if (item == nullptr || item->symbol == nullptr) return 0;
+  const Symbol* symbol = item->symbol;
+  int16_t level = item->level;
+  int16_t free = item->freeLevels;
+  // Free levels make the initial cost disappear altogether.
+  int16_t base = free != 0
+                     ? static_cast<int16_t>((level - free) * symbol->incrementCost)
+                     : static_cast<int16_t>((level - 1) * symbol->incrementCost +
+                                            symbol->initialCost);
+  return ModifiedValue("Point Cost", base, item->modifiers);
+}
+
+void ChangeAttribute(Symbol* attribute, int16_t delta, int16_t newValue) {
+  if (attribute == nullptr || attribute->attributeIndex > 3) return;
+  uint8_t index = attribute->attributeIndex;
+  int16_t& value = TheCharacter().attributes[index];
+  // Worked in 32 bits, so a step too large for an INTEGER is refused, not wrapped.
+  int32_t wanted = newValue;
+  if (delta != 0) {
+    int32_t step = delta;
+    int16_t m = BonusTotalInteger(opMultiply, AttributeBonusName(index));
+    if (m != 0) step *= m;
+    wanted = int32_t{value} + step;
+  }
+  if (wanted >= 1 && wanted <= 32767) value = static_cast<int16_t>(wanted);
+  if (index == 1 || index == 3) RecalcMovement();
+  RecalcSkills();
+}
+
+void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelta) {
+  if (symbol == nullptr || !IsAdvantageKind(symbol->kind)) return;
+  Character& c = TheCharacter();
+  TakenItem* item = FindTaken(symbol, symbol->kind);
+  if (item == nullptr) {
+    // A level of 0 or below set on an item not taken takes nothing (and so cannot take back
+    // attribute bonuses and gives it never applied).
+    if (levelDelta <= 0 && freeDelta <= 0 && setLevel <= 0) return;
+    item = AddTaken(symbol);
+    ++c.giveDepth;
+    ChangeAdvantage(item, levelDelta, setLevel, freeDelta);
+    --c.giveDepth;
+    ApplyGives(symbol, +1);
+    if (symbol->extraCategories != nullptr && c.autoRecalc) ShowModifiersReminder();
+  } else {
+    ChangeAdvantage(item, levelDelta, setLevel, freeDelta);
+  }
+  if (c.autoRecalc && c.giveDepth == 0) RecalcSkills();
+}
+
+void TakePackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel) {
+  if (symbol == nullptr || symbol->kind != SymbolKind::package) return;
+  Character& c = TheCharacter();
+  TakenItem* item = FindTaken(symbol, SymbolKind::package);
+  if (item == nullptr) {
+    if (levelDelta <= 0 && setLevel <= 0) return;  // as for advantages
+    item = AddTaken(symbol);
+  }
+  ChangePackage(item, levelDelta, setLevel);
+  if (c.autoRecalc && c.giveDepth == 0) {
+    RecalcSkills();
+    RecalcEquipment();
+  }
+}
+
+void ApplyAttributeBonuses(int16_t change, const BonusNode* bonuses) {
+  Character& c = TheCharacter();
+  if (!c.autoRecalc) return;
+  for (uint8_t i = 0; i < 4; ++i) {
+    const Symbol* bonus = Lookup(AttributeBonusName(i), SymbolKind::bonus, nullptr);
+    Symbol* attribute = Lookup(attributeNames[i], SymbolKind::attribute, nullptr);
+    if (bonus == nullptr || attribute == nullptr || attribute->kind != SymbolKind::attribute)
+      continue;
+    for (const BonusNode* e = bonuses; e; e = e->next) {
+      if (e->target != bonus || e->op != opAdd) continue;
+      int16_t amount = e->isReal ? TruncateToInteger(e->realValue * static_cast<float>(change))
+                                 : static_cast<int16_t>(change * e->intValue);
+      Take(attribute, amount);
+    }
+    int16_t f = 1;
+    for (const BonusNode* e = bonuses; e; e = e->next) {
+      if (e->target != bonus || e->op != opMultiply) continue;
+      f = e->isReal ? TruncateToInteger(e->realValue * static_cast<float>(f))
+                    : static_cast<int16_t>(f * e->intValue);
+    }
+    if (f > 1) {
+      if (change > 0) {
+        Take(attribute, static_cast<int16_t>(c.attributes[i] * (f - 1) * change));
+      } else {
+        // Dropping divides once, whatever the size of the change.
+        c.attributes[i] = static_cast<int16_t>(c.attributes[i] / f);
+        Take(attribute);
+      }
+    }
+  }
+}
+
+void ApplyGives(const Symbol* symbol, int16_t m) {
+  Character& c = TheCharacter();
+  if (symbol == nullptr || !c.autoRecalc) return;
+  ++c.giveDepth;
+  for (const GivesNode* g = symbol->gives; g; g = g->next) {
+    Symbol* target = g->target;
+    if (target == nullptr) continue;
+    switch (target->kind) {
+      case SymbolKind::skill: case SymbolKind::spell:
+        Take(target, 0, 0, 0, 0.0f, 0.0f,
+             static_cast<float>(m) * HalfPoints(SkillPointCost(target->difficulty, g->level)));
+        break;
+      case SymbolKind::package:
+        Take(target, static_cast<int16_t>(m * g->level));
+        break;
+      case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+        Take(target, 0, 0, static_cast<int16_t>(m * g->level));
+        break;
+      default:
+        break;
+    }
+  }
+  --c.giveDepth;
+}
+
+void ApplyPackageGives(const Symbol* symbol, int16_t m) {
+  if (symbol == nullptr || !TheCharacter().autoRecalc) return;
+  for (const GivesNode* g = symbol->gives; g; g = g->next) {
+    Symbol* target = g->target;
+    if (target == nullptr) continue;
+    switch (target->kind) {
+      case SymbolKind::skill: case SymbolKind::spell:
+        Take(target, 0, 0, 0,
+             static_cast<float>(m) * HalfPoints(SkillPointCost(target->difficulty, g->level)));
+        break;
+      case SymbolKind::package:
+      case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+        Take(target, static_cast<int16_t>(m * g->level));
+        break;
+      default:
+        break;
+    }
+  }
+  for (const GivesNode* g = symbol->gives2; g; g = g->next)
+    // A name never defined as equipment is not taken as equipment.
+    if (g->target != nullptr && g->target->kind == SymbolKind::equipment)
+      TakeEquipment(g->target, static_cast<int16_t>(m * g->level));
+}
+
+void RecalcMovement() {
+  Character& c = TheCharacter();
+  c.basicSpeed = BonusTotal(opAdd, "Speed Bonus") +
+                 static_cast<float>(static_cast<int16_t>(c.attributes[1] + c.attributes[3])) / 4.0f;
+  float mb = BonusTotal(opAdd, "Move Bonus");
+  c.dodge = static_cast<int16_t>(TruncateToInteger(c.basicSpeed + mb + 0.0001f) +
+                                 BonusTotalInteger(opAdd, "Active Defense Bonus") +
+                                 BonusTotalInteger(opAdd, "Dodge Bonus"));
+  c.basicMove = c.basicSpeed + BonusTotal(opAdd, "MoveOnly Bonus") + mb;
+  c.move = TruncateToInteger(c.basicMove + 0.0001f);
+}
+
+void SetReminderHandler(void (*show)(std::string_view text)) { State().reminder = show; }

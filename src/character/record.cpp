@@ -1,0 +1,306 @@
+// The character record: creation, the taken lists, sorting, Take and the point totals.
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "character.h"
+#include "equipment.h"
+#include "internal.h"
+#include "tables.h"
+
+namespace character_internal {
+
+CharacterState& State() {
+  static CharacterState state;
+  return state;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.substr(0, symbolNameCapacity) == b.substr(0, symbolNameCapacity);
+}
+
+const char* AttributeBonusName(uint8_t attributeIndex) {
+  static const char* const names[4] = {"ST Bonus", "DX Bonus", "IQ Bonus", "HT Bonus"};
+  return attributeIndex < 4 ? names[attributeIndex] : "";
+}
+
+int16_t BasedOnValue(const Symbol* skill) {
+  // basedOn 4 (none): the relative level stands as the level.
+  if (skill == nullptr || skill->basedOn > 3) return 0;
+  return State().record.attributes[skill->basedOn];
+}
+
+}  // namespace character_internal
+
+using namespace character_internal;
+
+namespace {
+
+CalendarDate SystemDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CalendarDate{static_cast<int16_t>(local.tm_year + 1900),
+                      static_cast<int16_t>(local.tm_mon + 1),
+                      static_cast<int16_t>(local.tm_mday)};
+}
+
+void PutTwoDigits(char* at, int value) {
+  value %= 100;
+  if (value < 0) value = -value;
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+bool IsTakenKind(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+    case SymbolKind::skill: case SymbolKind::spell: case SymbolKind::equipment:
+    case SymbolKind::package:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int EquipmentKey(const TakenItem* item) { return item->inUse * 256 + item->sortChar; }
+
+std::string_view NameOf(const Symbol* symbol) {
+  return symbol != nullptr && symbol->name != nullptr ? std::string_view(symbol->name)
+                                                       : std::string_view();
+}
+
+// True when q's item belongs before p's under the category rule of the second pass.
+bool CategoryBefore(const TakenItem* p, const TakenItem* q) {
+  const Symbol* pc = p->symbol->category;
+  const Symbol* qc = q->symbol->category;
+  if (qc == nullptr) return pc != nullptr;
+  return pc != nullptr && NameOf(pc) > NameOf(qc);
+}
+
+// One exchange-sort pass: for each p, each later q that belongs before p swaps items with p.
+template <class Before>
+void ExchangePass(TakenNode* list, Before before) {
+  for (TakenNode* p = list; p != nullptr; p = p->next)
+    for (TakenNode* q = p->next; q != nullptr; q = q->next)
+      if (before(p->item, q->item)) std::swap(p->item, q->item);
+}
+
+float SkillPointsTotal(SymbolKind kind) {
+  float total = 0.0f;
+  for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
+    total += static_cast<float>(TruncateToInteger(node->item->points * 2.0f + 0.1f)) / 2.0f;
+  return total;
+}
+
+float ItemCostTotal(SymbolKind kind) {
+  float total = 0.0f;
+  for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
+    total += static_cast<float>(ItemCost(node->item));
+  return total;
+}
+
+float PackageTotal() {
+  float total = 0.0f;
+  for (TakenNode* node = State().record.taken[static_cast<int>(SymbolKind::package)]; node;
+       node = node->next)
+    total += node->item->symbol->packageValueA;
+  return total;
+}
+
+float AttributeTotal() {
+  float total = 0.0f;
+  const Character& c = State().record;
+  for (uint8_t i = 0; i < 4; ++i) total += static_cast<float>(AttributeCost(c.attributes[i], i));
+  return total;
+}
+
+// A point total; withDisadvantages false leaves out disadvantages and quirks.
+float Points(SymbolKind selector, bool withDisadvantages) {
+  switch (selector) {
+    case SymbolKind::attribute: return AttributeTotal();
+    case SymbolKind::advantage: return ItemCostTotal(SymbolKind::advantage);
+    case SymbolKind::disadvantage:
+    case SymbolKind::quirk: return withDisadvantages ? ItemCostTotal(selector) : 0.0f;
+    case SymbolKind::skill:
+    case SymbolKind::spell: return SkillPointsTotal(selector);
+    case SymbolKind::package: return PackageTotal();
+    case SymbolKind::unknown: {
+      float total = AttributeTotal() + ItemCostTotal(SymbolKind::advantage);
+      if (withDisadvantages)
+        total += ItemCostTotal(SymbolKind::disadvantage) + ItemCostTotal(SymbolKind::quirk);
+      return total + SkillPointsTotal(SymbolKind::skill) + SkillPointsTotal(SymbolKind::spell) +
+             PackageTotal();
+    }
+    default:
+      // Other kinds have no points.
+      return 0.0f;
+  }
+}
+
+}  // namespace
+
+bool IsManeuver(uint8_t difficulty) {
+  return difficulty >= static_cast<uint8_t>(Difficulty::MAA) &&
+         difficulty <= static_cast<uint8_t>(Difficulty::MAS);
+}
+
+bool IsMental(uint8_t difficulty) {
+  return difficulty >= static_cast<uint8_t>(Difficulty::ME) &&
+         difficulty <= static_cast<uint8_t>(Difficulty::MS);
+}
+
+void InitCharacterModule() {
+  CharacterState& state = State();
+  state.record = Character{};
+  state.record.autoRecalc = true;
+  state.record.giveDepth = 0;
+  state.record.pool = nullptr;
+  state.dateSource = nullptr;
+  state.reminder = nullptr;
+}
+
+Character& TheCharacter() { return State().record; }
+
+void SetDateSource(CalendarDate (*source)()) { State().dateSource = source; }
+
+void NewCharacter(bool isTemplate) {
+  Character& c = State().record;
+  DisposeHeap(c.pool);
+  c.pool = NewHeap();
+  Push(c.pool);
+
+  SetFieldText(c.name, "None");
+  SetFieldText(c.playerName, "None");
+  SetFieldText(c.namePrefix, "");
+  SetFieldText(c.nameSuffix, "");
+  c.isTemplate = isTemplate;
+
+  CalendarDate today = State().dateSource != nullptr ? State().dateSource() : SystemDate();
+  PutTwoDigits(c.dateCreated, today.month);
+  c.dateCreated[2] = '/';
+  PutTwoDigits(c.dateCreated + 3, today.day);
+  c.dateCreated[5] = '/';
+  PutTwoDigits(c.dateCreated + 6, today.year);
+
+  for (auto& text : c.appearance) SetFieldText(text, "");
+  SetFieldText(c.background, "");
+  for (auto& value : c.attributes) value = 10;
+  c.basicSpeed = 5.0f;
+  c.dodge = 5;
+  c.basicMove = 5.0f;
+  c.move = 5;
+  c.moneySpent = 0;
+  for (auto& weight : c.carriedWeight) weight = 0.0f;
+  c.encumbrance = 0;
+  c.travelEncumbrance = 0;
+  for (auto& list : c.taken) list = nullptr;
+  c.counters = nullptr;
+  RebuildCounters();
+  Pop();
+}
+
+void SetAutoRecalc(bool on) { State().record.autoRecalc = on; }
+
+TakenItem* FindTaken(const Symbol* symbol, SymbolKind kind) {
+  if (symbol == nullptr || !IsTakenKind(kind)) return nullptr;
+  for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
+    if (node->item->symbol == symbol) return node->item;
+  return nullptr;
+}
+
+void ForEachTaken(SymbolKind kind, const Symbol* category,
+                  const std::function<bool(TakenItem*)>& visit) {
+  if (static_cast<int>(kind) >= symbolKindCount) return;
+  for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node;) {
+    // Read the next node first, so a visit may remove the item it is given.
+    TakenNode* next = node->next;
+    if (category == nullptr || node->item->symbol->category == category)
+      if (!visit(node->item)) return;
+    node = next;
+  }
+}
+
+TakenItem* AddTaken(Symbol* symbol) {
+  TakenItem* item = NewInCharacterPool<TakenItem>();
+  item->symbol = symbol;
+  item->kind = symbol->kind;
+  TakenNode* node = NewInCharacterPool<TakenNode>();
+  node->item = item;
+  TakenNode*& list = State().record.taken[static_cast<int>(symbol->kind)];
+  node->next = list;
+  list = node;
+  return item;
+}
+
+void RemoveTaken(TakenItem* item) {
+  if (item == nullptr || static_cast<int>(item->kind) >= symbolKindCount) return;
+  for (TakenNode** link = &State().record.taken[static_cast<int>(item->kind)]; *link;
+       link = &(*link)->next) {
+    if ((*link)->item == item) {
+      *link = (*link)->next;
+      return;
+    }
+  }
+}
+
+void SortTaken(SymbolKind kind) {
+  if (static_cast<int>(kind) >= symbolKindCount) return;
+  TakenNode* list = State().record.taken[static_cast<int>(kind)];
+  bool equipment = kind == SymbolKind::equipment;
+  bool categorised = equipment || kind == SymbolKind::skill || kind == SymbolKind::spell;
+  if (equipment)
+    ExchangePass(list, [](const TakenItem* p, const TakenItem* q) {
+      return EquipmentKey(p) > EquipmentKey(q);
+    });
+  if (categorised)
+    ExchangePass(list, [equipment](const TakenItem* p, const TakenItem* q) {
+      if (equipment && EquipmentKey(p) != EquipmentKey(q)) return false;
+      return CategoryBefore(p, q);
+    });
+  ExchangePass(list, [equipment, categorised](const TakenItem* p, const TakenItem* q) {
+    if (categorised && p->symbol->category != q->symbol->category) return false;
+    if (equipment && EquipmentKey(p) != EquipmentKey(q)) return false;
+    return NameOf(p->symbol) > NameOf(q->symbol);
+  });
+}
+
+const char* DisplayName(const TakenItem* item) {
+  if (item == nullptr || item->symbol == nullptr) return "";
+  const Symbol* symbol = item->symbol;
+  if (symbol->kind != SymbolKind::skill || !symbol->techLevel) return symbol->name;
+  char* buffer = State().displayBuffer;
+  std::string_view name = NameOf(symbol).substr(0, symbolNameCapacity - 3);
+  std::memcpy(buffer, name.data(), name.size());
+  std::memcpy(buffer + name.size(), "/TL", 4);
+  return buffer;
+}
+
+void Take(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelta,
+          float pointsDelta, float setPoints, float freePointsDelta) {
+  if (symbol == nullptr) return;
+  switch (symbol->kind) {
+    case SymbolKind::attribute:
+      ChangeAttribute(symbol, levelDelta, setLevel);
+      break;
+    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+      TakeAdvantage(symbol, levelDelta, setLevel, freeDelta);
+      break;
+    case SymbolKind::skill: case SymbolKind::spell:
+      TakeSkill(symbol, levelDelta, setLevel, pointsDelta, setPoints, freePointsDelta);
+      break;
+    case SymbolKind::equipment:
+      TakeEquipment(symbol, levelDelta);
+      break;
+    case SymbolKind::package:
+      TakePackage(symbol, levelDelta, setLevel);
+      break;
+    default:
+      break;
+  }
+}
+
+float PointsByKind(SymbolKind selector) { return Points(selector, true); }
+
+float PointsWithoutDisadvantages(SymbolKind selector) { return Points(selector, false); }

@@ -1,0 +1,264 @@
+// Skills and spells: levels from points and defaults, the recalculations, and TakeSkill.
+
+#include <cctype>
+#include <string>
+
+#include "character.h"
+#include "genre.h"
+#include "internal.h"
+#include "tables.h"
+#include "wio.h"
+
+using namespace character_internal;
+
+namespace {
+
+constexpr const char* missingQuestion =
+    "You are missing prerequisites: <a>llow it without the prerequisites, try to <g>ive you "
+    "the missing prerequisites, or <n>ot take this (a,g,n)?";
+constexpr const char* notAllGiven = "Not all the prerequisites could be given";
+constexpr float tolerance = 0.1f;
+
+bool SharesModifier(const Symbol* target, const Symbol* bonus) {
+  for (const SkillModifierNode* m = target->modifiers; m; m = m->next)
+    if (m->bonus == bonus || (m->bonus != nullptr && bonus != nullptr &&
+                              SameName(m->bonus->name, bonus->name)))
+      return true;
+  return false;
+}
+
+// The base level a default on another taken skill (or spell) lends, if it lends one.
+bool SkillDefaultBase(const Symbol* skill, const Symbol* target, float& base) {
+  const TakenItem* taken = FindTaken(target, target->kind);
+  if (taken == nullptr) return false;
+  // A skill known only by default lends no default, unless it is a maneuver.
+  if (taken->fromDefault && !IsManeuver(target->difficulty)) return false;
+  base = static_cast<float>(taken->level);
+  // The target's level holds these bonuses already, and SkillBonus adds them again.
+  for (const SkillModifierNode* m = skill->modifiers; m; m = m->next)
+    if (m->bonus != nullptr && SharesModifier(target, m->bonus))
+      base -= BonusTotal(opAdd, m->bonus->name);
+  if (skill->category != nullptr && skill->category == target->category)
+    base -= BonusTotal(opAdd, std::string(skill->category->name) + " Bonus");
+  float limit = static_cast<float>(Genre().maximumSkillDefault);
+  if (base > limit) base = limit;
+  return true;
+}
+
+bool HasDefaults(const Symbol* symbol) { return symbol->defaults != nullptr; }
+
+// Points for a level to set, as adding and changing compute them.
+float PointsForLevel(const Symbol* symbol, int16_t setLevel) {
+  int16_t relative;
+  if (IsManeuver(symbol->difficulty))
+    relative = static_cast<int16_t>(setLevel - SkillBonus(symbol) - BestDefault(symbol, true));
+  else
+    relative = static_cast<int16_t>(setLevel - BasedOnValue(symbol) - SkillBonus(symbol));
+  return HalfPoints(SkillPointCost(symbol->difficulty, relative));
+}
+
+float LeastPoints(const Symbol* symbol) {
+  return symbol->kind == SymbolKind::spell ? 1.0f : 0.5f;
+}
+
+void AddSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float pointsDelta,
+              float setPoints, float freePointsDelta) {
+  bool isSpell = symbol->kind == SymbolKind::spell;
+  float np;
+  if (symbol->difficulty == static_cast<uint8_t>(Difficulty::MAS)) np = 0.0f;
+  else if (pointsDelta > tolerance || pointsDelta < -tolerance) np = pointsDelta;
+  else if (levelDelta > 0) np = 0.0f;
+  else if (setLevel != 0) np = PointsForLevel(symbol, setLevel);
+  else {
+    np = setPoints;
+    if (setPoints <= -tolerance) return;
+  }
+  if (np < -tolerance) return;
+  // Taking back free points from a skill that is not there adds nothing.
+  if (freePointsDelta < -tolerance && np < tolerance && levelDelta <= 0 && setLevel == 0) return;
+
+  TakenItem* item = AddTaken(symbol);
+  if (!isSpell && np < tolerance)
+    item->points = freePointsDelta >= tolerance || HasDefaults(symbol) ? 0.0f : 0.5f;
+  else if (isSpell && np < 0.9f)
+    item->points = 1.0f;
+  else
+    item->points = np;
+  item->freePoints =
+      symbol->difficulty == static_cast<uint8_t>(Difficulty::MAS) ? 0.0f : freePointsDelta;
+  item->fromDefault = item->freePoints < tolerance && item->points < tolerance;
+  if (TheCharacter().autoRecalc) {
+    item->level = SkillLevel(item);
+    CountItem(symbol, +1);
+  }
+}
+
+void ChangeSkill(TakenItem* item, int16_t levelDelta, int16_t setLevel, float pointsDelta,
+                 float setPoints, float freePointsDelta) {
+  const Symbol* symbol = item->symbol;
+  bool isSpell = symbol->kind == SymbolKind::spell;
+  float old = item->points;
+  float np;
+  if (symbol->difficulty == static_cast<uint8_t>(Difficulty::MAS)) {
+    np = 0.0f;
+    item->freePoints = 0.0f;
+  } else if (pointsDelta > tolerance || pointsDelta < -tolerance) {
+    np = item->points + pointsDelta;
+  } else if (levelDelta != 0) {
+    int16_t rel = RelativeLevelFromPoints(symbol->difficulty, item->points + item->freePoints);
+    np = HalfPoints(SkillPointCost(symbol->difficulty, static_cast<int16_t>(rel + levelDelta))) -
+         item->freePoints;
+    if (levelDelta > 0 && np < tolerance) np = LeastPoints(symbol);
+  } else if (setLevel != 0) {
+    np = PointsForLevel(symbol, setLevel);
+  } else if (freePointsDelta > tolerance || freePointsDelta < -tolerance) {
+    item->freePoints += freePointsDelta;
+    if (item->freePoints < tolerance) item->freePoints = 0.0f;
+    np = item->points;
+  } else {
+    np = setPoints >= tolerance ? setPoints : item->points;
+  }
+
+  item->points = np;
+  if (item->points + item->freePoints < tolerance &&
+      ((old < tolerance && levelDelta < 0) || !HasDefaults(symbol))) {
+    RemoveSkillItem(item);
+    return;
+  }
+  if (isSpell && np < 0.9f) {
+    RemoveSkillItem(item);
+    return;
+  }
+  if (item->freePoints < tolerance && item->points > tolerance) item->fromDefault = false;
+  item->level = SkillLevel(item);
+  if (item->level == 0) RemoveSkillItem(item);
+}
+
+}  // namespace
+
+namespace character_internal {
+
+void RemoveSkillItem(TakenItem* item) {
+  RemoveTaken(item);
+  if (TheCharacter().autoRecalc) CountItem(item->symbol, -1);
+}
+
+}  // namespace character_internal
+
+int16_t BestDefault(const Symbol* skill, bool withBonus) {
+  if (skill == nullptr) return 0;
+  const Character& c = TheCharacter();
+  float best = 0.0f;
+  float base = 0.0f;
+  for (const DefaultNode* d = skill->defaults; d; d = d->next) {
+    float amount = NodeValue(d->isReal, d->intValue, d->realValue);
+    const Symbol* target = d->target;
+    if (target == nullptr) continue;
+    if (target->kind == SymbolKind::skill || target->kind == SymbolKind::spell) {
+      // A default on a spell is treated like one on a skill.
+      if (!SkillDefaultBase(skill, target, base)) continue;
+    } else if (target->kind == SymbolKind::attribute && target->attributeIndex < 4) {
+      base = static_cast<float>(c.attributes[target->attributeIndex]);
+      float limit = static_cast<float>(Genre().maximumAttributeDefault);
+      if (base > limit) base = limit;
+    } else {
+      // A default on anything else (a name never defined) gives no default.
+      continue;
+    }
+    float value;
+    switch (d->op) {
+      case opAdd: value = base + amount; break;
+      case opMultiply: value = amount * base; break;
+      case opDivide:
+        if (amount == 0.0f) continue;  // a default divided by 0 gives no default
+        value = base / amount;
+        break;
+      default: continue;
+    }
+    if (value > best) best = value;
+  }
+  if (withBonus && best > 0.0f) best += static_cast<float>(SkillBonus(skill));
+  return TruncateToInteger(best + 0.001f);
+}
+
+int16_t SkillLevel(const TakenItem* item) {
+  if (item == nullptr || item->symbol == nullptr) return 0;
+  const Symbol* symbol = item->symbol;
+  float m = 1.0f;
+  float dv = 1.0f;
+  if (item->kind == SymbolKind::skill && IsMental(symbol->difficulty)) {
+    m = static_cast<float>(BonusTotalInteger(opMultiply, "Skill Point Bonus"));
+    if (m < 0.1f) m = 1.0f;
+    dv = static_cast<float>(BonusTotalInteger(opDivide, "Skill Point Bonus"));
+    if (dv < 0.1f) dv = 1.0f;
+  }
+  int16_t rel =
+      RelativeLevelFromPoints(symbol->difficulty, item->points * m / dv + item->freePoints);
+  if (rel == noRelativeLevel) return BestDefault(symbol, true);
+  int16_t level = IsManeuver(symbol->difficulty)
+                      ? static_cast<int16_t>(rel + BestDefault(symbol, true))
+                      : static_cast<int16_t>(rel + BasedOnValue(symbol));
+  if (level > 0) level = static_cast<int16_t>(level + SkillBonus(symbol));
+  return level > 0 ? level : 0;
+}
+
+void RecalcSkills() {
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
+    ForEachTaken(kind, nullptr, [](TakenItem* item) {
+      if (item->points + item->freePoints > 0.3f) item->level = SkillLevel(item);
+      return true;
+    });
+  RecalcDefaults();
+}
+
+void RecalcDefaults() {
+  ForEachTaken(SymbolKind::skill, nullptr, [](TakenItem* item) {
+    if (item->points + item->freePoints < 0.3f || item->fromDefault) {
+      const Symbol* symbol = item->symbol;
+      if (IsManeuver(symbol->difficulty))
+        item->freePoints = 0.0f;
+      else
+        item->freePoints = HalfPoints(SkillPointCost(
+            symbol->difficulty,
+            static_cast<int16_t>(BestDefault(symbol, false) - BasedOnValue(symbol))));
+      if (item->points + item->freePoints < 0.3f)
+        item->level = BestDefault(symbol, true);
+      else if (item->fromDefault)
+        item->level = SkillLevel(item);
+    }
+    return true;
+  });
+}
+
+void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float pointsDelta,
+               float setPoints, float freePointsDelta) {
+  if (symbol == nullptr ||
+      (symbol->kind != SymbolKind::skill && symbol->kind != SymbolKind::spell))
+    return;
+  Character& c = TheCharacter();
+  bool canRaise = levelDelta > 0 || pointsDelta > tolerance || setLevel > 0 ||
+                  setPoints > tolerance;
+  if (canRaise && !PrerequisitesMet(symbol)) {
+    if (c.giveDepth != 0) {
+      GivePrerequisites(symbol);
+    } else {
+      char key = static_cast<char>(std::tolower(static_cast<unsigned char>(AskKey(missingQuestion))));
+      if (key == 'n') return;
+      if (key == 'g' && !GivePrerequisites(symbol)) {
+        ShowAlert(notAllGiven);
+        RecalcDefaults();
+        RecalcMovement();
+        return;
+      }
+    }
+  }
+  TakenItem* item = FindTaken(symbol, symbol->kind);
+  if (item == nullptr)
+    AddSkill(symbol, levelDelta, setLevel, pointsDelta, setPoints, freePointsDelta);
+  else
+    ChangeSkill(item, levelDelta, setLevel, pointsDelta, setPoints, freePointsDelta);
+  if (c.autoRecalc && c.giveDepth == 0) {
+    RecalcDefaults();
+    RecalcMovement();
+  }
+}

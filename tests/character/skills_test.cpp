@@ -1,0 +1,256 @@
+#include "fixture.h"
+
+using namespace testdata;
+
+namespace {
+
+using SkillsTest = CharacterTest;
+
+TakenItem* WithPoints(Symbol* skill, float points, float freePoints = 0.0f) {
+  TakenItem* item = AddTaken(skill);
+  item->points = points;
+  item->freePoints = freePoints;
+  item->level = SkillLevel(item);
+  return item;
+}
+
+TEST_F(SkillsTest, LevelFromPointsDifficultyAndAttribute) {
+  struct Case { const char* label; Difficulty difficulty; uint8_t basedOn; float points; int16_t level; };
+  const Case cases[] = {
+      {"P/E 1 point at DX 12", Difficulty::PE, 1, 1.0f, 12},
+      {"P/E 0.5 point at DX 12", Difficulty::PE, 1, 0.5f, 11},
+      {"P/E 8 points at DX 12", Difficulty::PE, 1, 8.0f, 15},
+      {"M/H 4 points at IQ 10", Difficulty::MH, 2, 4.0f, 10},
+      {"basedOn none keeps the relative level", Difficulty::MSVH, 4, 2.0f, 4},
+      {"no points and no default", Difficulty::PE, 1, 0.0f, 0},
+  };
+  for (const Case& k : cases) {
+    NewCharacter(false);
+    c().attributes[1] = 12;
+    Symbol* skill = Skill("S", k.difficulty, k.basedOn);
+    TakenItem* item = AddTaken(skill);
+    item->points = k.points;
+    EXPECT_EQ(SkillLevel(item), k.level) << k.label;
+  }
+}
+
+TEST_F(SkillsTest, ManeuversCountFromTheirBestDefault) {
+  c().attributes[1] = 12;
+  Symbol* feint = Skill("Feint", Difficulty::MAA, 1);
+  AddDefault(feint, Attribute("DX"), opAdd, 0);
+  Take(feint, 0, 0, 0, 2.0f);  // MA/A: 4 half points buy relative level 3
+  ASSERT_NE(FindTaken(feint, SymbolKind::skill), nullptr);
+  EXPECT_EQ(FindTaken(feint, SymbolKind::skill)->level, 15);
+  EXPECT_FLOAT_EQ(FindTaken(feint, SymbolKind::skill)->freePoints, 0.0f);
+  Symbol* stance = Skill("Stance", Difficulty::MAS, 1);
+  AddDefault(stance, Attribute("DX"), opAdd, -1);
+  Take(stance, 0, 0, 0, 5.0f, 0.0f, 3.0f);  // MA/S never holds points
+  TakenItem* item = FindTaken(stance, SymbolKind::skill);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->points, 0.0f);
+  EXPECT_FLOAT_EQ(item->freePoints, 0.0f);
+  EXPECT_EQ(item->level, 11);
+}
+
+TEST_F(SkillsTest, SkillPointBonusMultipliesMentalSkillsOnly) {
+  Symbol* eidetic = Advantage("Eidetic Memory", 30, 0, 1);
+  AddBonus(eidetic, "Skill Point Bonus", opMultiply, 2);
+  AddTaken(eidetic)->level = 1;
+  TakenItem* mental = WithPoints(Skill("Law", Difficulty::MA, 2), 2.0f);
+  TakenItem* physical = WithPoints(Skill("Axe", Difficulty::PA, 1), 2.0f);
+  TakenItem* spell = WithPoints(Spell("Light", Difficulty::MA), 2.0f);
+  EXPECT_EQ(mental->level, 11);    // counts as 4 points: M/A relative +1
+  EXPECT_EQ(physical->level, 10);  // P/A 2 points: relative 0
+  EXPECT_EQ(spell->level, 10);     // spells are not touched
+}
+
+TEST_F(SkillsTest, DefaultsFromAttributesAndSkills) {
+  c().attributes[1] = 12;
+  Symbol* sword = Skill("Broadsword", Difficulty::PA, 1);
+  Symbol* shortsword = Skill("Shortsword", Difficulty::PA, 1);
+  Symbol* halved = Skill("Halved", Difficulty::PA, 1);
+  AddDefault(shortsword, Attribute("DX"), opAdd, -5);
+  EXPECT_EQ(BestDefault(shortsword, false), 7);
+  AddDefault(shortsword, sword, opAdd, -2);
+  EXPECT_EQ(BestDefault(shortsword, false), 7);  // Broadsword is not taken
+  WithPoints(sword, 8.0f);                        // P/A relative +2: 14
+  EXPECT_EQ(BestDefault(shortsword, false), 12);
+  AddDefault(halved, sword, opDivide, 2);
+  EXPECT_EQ(BestDefault(halved, false), 7);
+  Symbol* negative = Skill("Negative", Difficulty::PA, 1);
+  AddDefault(negative, Attribute("DX"), opAdd, -12);
+  EXPECT_EQ(BestDefault(negative, false), 0);
+  EXPECT_EQ(BestDefault(nullptr, true), 0);
+}
+
+TEST_F(SkillsTest, DefaultFromSkillOfSameCategoryLosesTheCategoryBonus) {
+  Symbol* swords = Category("Swords", SymbolKind::skill);
+  Symbol* sword = Skill("Broadsword", Difficulty::PA, 1, swords);
+  Symbol* shortsword = Skill("Shortsword", Difficulty::PA, 1, swords);
+  AddDefault(shortsword, sword, opAdd, -2);
+  Symbol* school = Advantage("Sword School", 5, 0, 1);
+  AddBonus(school, "Swords Bonus", opAdd, 1);
+  AddTaken(school)->level = 1;
+  TakenItem* taken = WithPoints(sword, 2.0f);
+  EXPECT_EQ(taken->level, 11);  // 10 + 1 bonus
+  EXPECT_EQ(BestDefault(shortsword, false), 8);
+  EXPECT_EQ(BestDefault(shortsword, true), 9);
+}
+
+TEST_F(SkillsTest, SkillKnownOnlyByDefaultLendsNoDefault) {
+  Symbol* sword = Skill("Broadsword", Difficulty::PA, 1);
+  Symbol* shortsword = Skill("Shortsword", Difficulty::PA, 1);
+  AddDefault(shortsword, sword, opAdd, -2);
+  TakenItem* item = AddTaken(sword);
+  item->level = 12;
+  item->fromDefault = true;
+  EXPECT_EQ(BestDefault(shortsword, false), 0);
+}
+
+TEST_F(SkillsTest, GenreCapsDefaults) {
+  GenreRecord genre;
+  genre.maximumAttributeDefault = 12;
+  genre.maximumSkillDefault = 11;
+  SetGenre(genre);
+  c().attributes[1] = 15;
+  Symbol* shortsword = Skill("Shortsword", Difficulty::PA, 1);
+  AddDefault(shortsword, Attribute("DX"), opAdd, -5);
+  EXPECT_EQ(BestDefault(shortsword, false), 7);
+  Symbol* sword = Skill("Broadsword", Difficulty::PA, 1);
+  WithPoints(sword, 16.0f);
+  AddDefault(shortsword, sword, opAdd, -2);
+  EXPECT_EQ(BestDefault(shortsword, false), 9);
+}
+
+TEST_F(SkillsTest, NewSkillPointsFollowTheLeastPurchase) {
+  Symbol* noDefaults = Skill("Alchemy", Difficulty::MVH, 2);
+  Symbol* withDefaults = Skill("Climbing", Difficulty::PA, 1);
+  AddDefault(withDefaults, Attribute("DX"), opAdd, -5);
+  Symbol* spell = Spell("Light", Difficulty::MH);
+  Take(noDefaults, 1);
+  TakenItem* alchemy = FindTaken(noDefaults, SymbolKind::skill);
+  ASSERT_NE(alchemy, nullptr);
+  EXPECT_FLOAT_EQ(alchemy->points, 0.5f);
+  Take(withDefaults, 1);
+  TakenItem* climbing = FindTaken(withDefaults, SymbolKind::skill);
+  ASSERT_NE(climbing, nullptr);
+  EXPECT_FLOAT_EQ(climbing->points, 0.0f);
+  EXPECT_TRUE(climbing->fromDefault);
+  EXPECT_EQ(climbing->level, 5);
+  Take(spell, 0, 0, 0, 0.5f);
+  ASSERT_NE(FindTaken(spell, SymbolKind::spell), nullptr);
+  EXPECT_FLOAT_EQ(FindTaken(spell, SymbolKind::spell)->points, 1.0f);
+}
+
+TEST_F(SkillsTest, RaisingAndLoweringByLevel) {
+  Symbol* knife = Skill("Knife", Difficulty::PE, 1);
+  Take(knife, 0, 0, 0, 1.0f);
+  Take(knife, 1);
+  TakenItem* item = FindTaken(knife, SymbolKind::skill);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->points, 2.0f);
+  EXPECT_EQ(item->level, 11);
+  Take(knife, -1);
+  Take(knife, -1);
+  EXPECT_FLOAT_EQ(item->points, 0.5f);
+  Take(knife, -1);
+  EXPECT_EQ(FindTaken(knife, SymbolKind::skill), nullptr);
+}
+
+TEST_F(SkillsTest, SettingALevelCountsTheBonuses) {
+  Symbol* knife = Skill("Knife", Difficulty::PE, 1);
+  Symbol* giver = Advantage("Knife Master", 5, 0, 1);
+  AddBonus(giver, "Knife Bonus", opAdd, 2);
+  AddTaken(giver)->level = 1;
+  Take(knife, 0, 0, 0, 1.0f);
+  Take(knife, 0, 14);
+  TakenItem* item = FindTaken(knife, SymbolKind::skill);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->points, 4.0f);  // relative +2 costs 4 points
+  EXPECT_EQ(item->level, 14);
+}
+
+TEST_F(SkillsTest, RecalcDefaultsKeepsDefaultSkillsCurrent) {
+  Symbol* climbing = Skill("Climbing", Difficulty::PA, 1);
+  AddDefault(climbing, Attribute("DX"), opAdd, -5);
+  Take(climbing, 1);
+  TakenItem* item = FindTaken(climbing, SymbolKind::skill);
+  ASSERT_NE(item, nullptr);
+  Take(Attribute("DX"), 4);
+  EXPECT_EQ(item->level, 9);
+  // The default level of 9 is relative -5 for P/A: worth no points at all.
+  EXPECT_FLOAT_EQ(item->freePoints, 0.0f);
+}
+
+TEST_F(SkillsTest, MissingPrerequisitesAskTheUser) {
+  Symbol* magery = Advantage("Magery", 15, 10, 3);
+  Symbol* fireball = Spell("Fireball", Difficulty::MH);
+  SetPrerequisites(fireball, {{magery, mustBeTaken, 0}});
+  struct Case { const char* keys; bool spellTaken; bool mageryTaken; };
+  const Case cases[] = {{"n", false, false}, {"N", false, false}, {"a", true, false},
+                        {"x", true, false},  {"g", true, true}};
+  for (const Case& k : cases) {
+    NewCharacter(false);
+    PushKeys(k.keys);
+    Take(fireball, 0, 0, 0, 1.0f);
+    EXPECT_EQ(FindTaken(fireball, SymbolKind::spell) != nullptr, k.spellTaken) << k.keys;
+    EXPECT_EQ(FindTaken(magery, SymbolKind::advantage) != nullptr, k.mageryTaken) << k.keys;
+  }
+}
+
+TEST_F(SkillsTest, FailedGiveLeavesTheSkillUntaken) {
+  Symbol* fireball = Spell("Fireball", Difficulty::MH);
+  Symbol* mana = Bonus("Mana Bonus");
+  SetPrerequisites(fireball, {{mana, levelAtLeast, 1}});
+  PushKeys("g  ");  // the answer, then a key for each of the two messages
+  Take(fireball, 0, 0, 0, 1.0f);
+  EXPECT_EQ(FindTaken(fireball, SymbolKind::spell), nullptr);
+}
+
+TEST_F(SkillsTest, AutomaticTakesGiveMissingPrerequisitesWithoutAsking) {
+  Symbol* magery = Advantage("Magery", 15, 10, 3);
+  Symbol* fireball = Spell("Fireball", Difficulty::MH);
+  SetPrerequisites(fireball, {{magery, levelAtLeast, 2}});
+  Symbol* wizard = Package("Wizard", 40.0f);
+  AddGives(wizard, fireball, 1);
+  Symbol* talent = Advantage("Fire Talent", 10, 0, 1);
+  AddGives(talent, wizard, 1);
+  Take(talent, 1);
+  TakenItem* item = FindTaken(magery, SymbolKind::advantage);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->level, 2);
+  ASSERT_NE(FindTaken(fireball, SymbolKind::spell), nullptr);
+}
+
+TEST_F(SkillsTest, TakingSkillsCountsThemWithoutRegardToLevel) {
+  Symbol* count = Counter("Skill Count");
+  Symbol* knife = Skill("Knife", Difficulty::PE, 1);
+  AddCounterNode(knife, count);
+  NewCharacter(false);
+  Take(knife, 0, 0, 0, 0.5f);
+  EXPECT_EQ(FindCounter(count)->count, 1);
+  Take(knife, -1);
+  EXPECT_EQ(FindCounter(count)->count, 0);
+}
+
+TEST_F(SkillsTest, TakingBackFreePointsOfAnAbsentSkillAddsNothing) {
+  Symbol* knife = Skill("Knife", Difficulty::PE, 1);
+  Take(knife, 0, 0, 0, 0.0f, 0.0f, -1.0f);
+  EXPECT_EQ(FindTaken(knife, SymbolKind::skill), nullptr);
+}
+
+TEST_F(SkillsTest, MovementFollowsDexterityAndHealth) {
+  Take(Attribute("DX"), 2);
+  Take(Attribute("HT"), 1);
+  EXPECT_FLOAT_EQ(c().basicSpeed, 5.75f);
+  EXPECT_EQ(c().move, 5);
+  EXPECT_EQ(c().dodge, 5);
+  Symbol* runner = Advantage("Runner", 5, 0, 1);
+  AddBonus(runner, "Move Bonus", opAdd, 1);
+  Take(runner, 1);
+  RecalcMovement();
+  EXPECT_EQ(c().move, 6);
+  EXPECT_EQ(c().dodge, 6);
+}
+
+}  // namespace
