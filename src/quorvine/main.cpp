@@ -1,8 +1,11 @@
 // The program entry: module set-up in dependency order, then the program body.
 
 #include "character.h"
+#include "display.h"
+#include "edit.h"
 #include "file.h"
 #include "help.h"
+#include "html.h"
 #include "qstorage.h"
 #include "shell.h"
 #include "symtable.h"
@@ -15,5 +18,8 @@ int main(int argc, char** argv) {
   InitSymbolTable();
   InitCharacterModule();
   InitHelp();
+  InitEdit();
+  InitDisplay();
+  ResetHtml();
   RunProgram();
 }

@@ -3,12 +3,17 @@
 #include <cstdint>
 
 #include "character.h"
+#include "display.h"
+#include "edit.h"
 #include "file.h"
 #include "genre.h"
 #include "gurpsdat.h"
+#include "html.h"
 #include "menu.h"
+#include "names.h"
 #include "profile.h"
 #include "qstorage.h"
+#include "savefile.h"
 #include "symtable.h"
 #include "version.h"
 #include "wio.h"
@@ -56,18 +61,6 @@ void ReadGenreData() {
   WriteLine(" items read from the data files.");
 }
 
-[[noreturn]] void Quit() {
-  RaiseWindow(MainScreen());
-  ShowCursor();
-  NormalStop();
-}
-
-// Until the edit commands install theirs, Alt-X is the only global key: nothing can change.
-bool ShellGlobalKey(char extendedKey, uint8_t) {
-  if (extendedKey == ScanCode::AltX) Quit();
-  return false;
-}
-
 void ShowUndefinedSymbols() {
   Window screen = MainScreen();
   RaiseWindow(screen);
@@ -76,22 +69,44 @@ void ShowUndefinedSymbols() {
   HideWindow(screen);
 }
 
-void NotYetAvailable() { ShowNote("This command is not available in this version of Quorvine."); }
+void Save(bool asTemplate) {
+  if (SaveCharacter(asTemplate)) SetChanged(false);
+}
+
+void SwitchCharacter() {
+  if (CharacterChanged() &&
+      FoldKey(AskKey("This character may have been changed since it was last saved.  "
+                     "Do you really want to switch? (y/n)")) != 'Y')
+    return;
+  ChooseCharacter(false);
+  ShowEditScreen();
+}
 
 [[noreturn]] void MainMenu() {
   HideWindow(MainScreen());
   ClearWindow();
+  ShowEditScreen();
   for (;;) {
     switch (PickOne(mainMenuItems, 0)) {
+      case 1: EditMenu(); break;
+      case 2: GenerateSheet(false); break;
+      case 3: GenerateSheet(true); break;
+      case 4: Save(false); break;
+      case 5: Save(true); break;
+      case 6: RenameCharacter(); ShowNameLine(); break;
+      case 7: SwitchCharacter(); break;
       case 8: ShowUndefinedSymbols(); break;
       case 9: CallGlobalKey(ScanCode::AltX, 13); break;
-      case 0: break;
-      default: NotYetAvailable(); break;
+      default: break;
     }
   }
 }
 
 }  // namespace
+
+char FoldKey(char key) {
+  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+}
 
 std::string Banner() {
   const std::string head = std::string(1, doubleLine) + " Quorvine v" + versionNumber + " " +
@@ -117,10 +132,9 @@ std::vector<std::string> DataFileNames(std::string_view line) {
 }
 
 void RunProgram() {
-  SetGlobalKeyHandler(ShellGlobalKey);
   SetUpConsole();
   ShowOpeningScreens();
   ReadGenreData();
-  NewCharacter(false);
+  ChooseCharacter(true);
   MainMenu();
 }

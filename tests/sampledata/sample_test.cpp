@@ -1,0 +1,227 @@
+// The sample genre read with the real reader, as the program reads it at start-up, and a few
+// characters built from it to show that its items mean what the rules look for.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "character.h"
+#include "equipment.h"
+#include "equip.h"
+#include "genre.h"
+#include "gurpsdat.h"
+#include "qstorage.h"
+#include "symtable.h"
+#include "wio.h"
+
+namespace {
+
+constexpr int screenHeight = 1000;  // tall enough that no reader output scrolls away
+
+std::vector<std::string> reminders;
+std::vector<std::string> keyWaits;
+
+std::vector<std::string> ScreenLinesContaining(std::string_view text) {
+  std::vector<std::string> found;
+  for (int row = 0; row < screenHeight; ++row) {
+    std::string line = ScreenLine(row);
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
+// The level of a taken item; -1 when it is not taken.
+int16_t LevelOf(std::string_view name, SymbolKind kind) {
+  const TakenItem* item = FindTaken(Lookup(name, kind), kind);
+  return item != nullptr ? item->level : int16_t{-1};
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+class SampleGenre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseMemoryConsole(screenHeight);
+    InitQStorage();
+    InitSymbolTable();
+    InitCharacterModule();
+    ResetGenre();
+    reminders.clear();
+    keyWaits.clear();
+    SetReminderHandler([](std::string_view text) { reminders.emplace_back(text); });
+    // Reading must never wait for the user; a wait is recorded and answered "n".
+    SetKeyWaitHook([] { keyWaits.push_back(ScreenLine(0)); });
+    PushKeys("nnnnnnnnnn");
+  }
+  void TearDown() override {
+    SetKeyWaitHook({});
+    SetReminderHandler(nullptr);
+  }
+
+  // Loads FANTASY.GEN and reads its data files; the names of the files read.
+  std::vector<std::string> ReadSampleGenre() {
+    EXPECT_TRUE(LoadGenre("FANTASY"));
+    std::vector<std::string> files = Words(GenreDataFiles());
+    for (const std::string& file : files) EXPECT_TRUE(ReadDataFile(file)) << file;
+    return files;
+  }
+
+  static Symbol* Find(std::string_view name, SymbolKind kind) {
+    Symbol* symbol = Lookup(name, kind);
+    EXPECT_NE(symbol, nullptr) << name;
+    return symbol;
+  }
+};
+
+TEST_F(SampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
+  std::vector<std::string> files = ReadSampleGenre();
+  EXPECT_EQ(Genre().genreName, "Quorvine Sample Fantasy");
+  EXPECT_EQ(files.size(), 7u);
+  for (const std::string& line : ScreenLinesContaining("ERROR")) ADD_FAILURE() << line;
+  for (const std::string& line : ScreenLinesContaining("WARNING--")) ADD_FAILURE() << line;
+  for (const std::string& text : reminders) ADD_FAILURE() << "reminder: " << text;
+  for (const std::string& line : keyWaits) ADD_FAILURE() << "waited for a key: " << line;
+  // Every file has a title of its own.
+  EXPECT_TRUE(ScreenLinesContaining("Untitled data file").empty());
+  EXPECT_GT(ItemCount(), 600);
+}
+
+TEST_F(SampleGenre, LeavesNoUndefinedSymbols) {
+  ReadSampleGenre();
+  ClearWindow();
+  PushKeys(" ");
+  ReportUndefinedSymbols();
+  EXPECT_EQ(ScreenLinesContaining("unknown").size(), 0u);
+  EXPECT_EQ(ScreenLinesContaining("There were no undefined symbols").size(), 1u);
+}
+
+TEST_F(SampleGenre, DefinesWhatTheRulesLookUpByName) {
+  ReadSampleGenre();
+  struct Case {
+    const char* name;
+    SymbolKind kind;
+  } cases[] = {
+      {"Shield", SymbolKind::skill},         {"Female", SymbolKind::advantage},
+      {"Gigantism", SymbolKind::advantage},  {"Dwarfism", SymbolKind::advantage},
+      {"Spell Count", SymbolKind::counter},  {"Spell Colleges Count", SymbolKind::counter},
+  };
+  for (const Case& c : cases) {
+    const Symbol* symbol = Find(c.name, c.kind);
+    if (symbol != nullptr) {
+      EXPECT_EQ(symbol->kind, c.kind) << c.name;
+    }
+  }
+  // Every spell college has its counter.
+  for (SymbolListNode* node = CategoryList(SymbolKind::spell); node; node = node->next)
+    Find(std::string(node->symbol->name) + " Count", SymbolKind::counter);
+}
+
+TEST_F(SampleGenre, EveryWeaponHasItsSkillAndEveryArmourCoversSomething) {
+  ReadSampleGenre();
+  for (SymbolListNode* node = KindList(SymbolKind::equipment); node; node = node->next) {
+    const Symbol* item = node->symbol;
+    switch (EquipmentTypeOf(item)) {
+      case EquipmentType::weapon:
+        ASSERT_NE(WeaponOf(item), nullptr) << item->name;
+        EXPECT_NE(WeaponOf(item)->skill, nullptr) << item->name;
+        EXPECT_NE(WeaponOf(item)->damage[0].type, damageNone) << item->name;
+        break;
+      case EquipmentType::armour:
+        ASSERT_NE(ArmourOf(item), nullptr) << item->name;
+        EXPECT_NE(ArmourOf(item)->coverage, 0u) << item->name;
+        EXPECT_GT(ArmourOf(item)->DR, 0) << item->name;
+        break;
+      case EquipmentType::shield:
+        ASSERT_NE(ArmourOf(item), nullptr) << item->name;
+        EXPECT_GT(ArmourOf(item)->PD, 0) << item->name;
+        break;
+      case EquipmentType::other:
+        break;
+    }
+  }
+}
+
+TEST_F(SampleGenre, PackagesThatGiveTraitsHaveAMeasuredCost) {
+  ReadSampleGenre();
+  for (SymbolListNode* node = KindList(SymbolKind::package); node; node = node->next) {
+    const Symbol* package = node->symbol;
+    if (package->gives != nullptr) {
+      EXPECT_NE(package->pointCost, 0.0f) << package->name;
+    }
+  }
+  EXPECT_EQ(Find("Fighter", SymbolKind::package)->packageValueB, -100);
+  EXPECT_EQ(Find("Noble", SymbolKind::package)->packageValueB, 500);
+}
+
+// Characters made from the sample items: each case takes items on a new character and reads
+// one value the rules derive from them.
+TEST_F(SampleGenre, ItemsWorkWithTheRules) {
+  ReadSampleGenre();
+  struct Step {
+    const char* name;
+    SymbolKind kind;
+    int16_t levels;
+    float points;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> takes;
+    int16_t (*value)();
+    int16_t expected;
+  } cases[] = {
+      {"Racial Strength raises ST", {{"Racial Strength", SymbolKind::advantage, 2, 0}},
+       [] { return TheCharacter().attributes[0]; }, 12},
+      {"Titanic Strength doubles ST", {{"Titanic Strength", SymbolKind::advantage, 1, 0}},
+       [] { return TheCharacter().attributes[0]; }, 20},
+      {"Magery adds to spells",
+       {{"Magery", SymbolKind::advantage, 2, 0}, {"Ignite Fire", SymbolKind::spell, 0, 4}},
+       [] { return LevelOf("Ignite Fire", SymbolKind::spell); }, 12},
+      {"Language Talent adds to languages",
+       {{"Language Talent", SymbolKind::advantage, 1, 0}, {"Elvish", SymbolKind::skill, 0, 4}},
+       [] { return LevelOf("Elvish", SymbolKind::skill); }, 11},
+      {"Broadsword defaults to DX-5", {},
+       [] { return BestDefault(Lookup("Broadsword", SymbolKind::skill), true); }, 5},
+      {"Running adds to Move", {{"Running", SymbolKind::skill, 0, 4}},
+       [] { return TheCharacter().move; }, 6},
+      {"Combat Reflexes adds to Dodge",
+       {{"Combat Reflexes", SymbolKind::advantage, 1, 0}, {"Jumping", SymbolKind::skill, 0, 1}},
+       [] { return TheCharacter().dodge; }, 6},
+      {"spells of two colleges count two colleges",
+       {{"Ignite Fire", SymbolKind::spell, 0, 1}, {"Light", SymbolKind::spell, 0, 1},
+        {"Continual Light", SymbolKind::spell, 0, 1}},
+       [] {
+         const CounterEntry* entry =
+             FindCounter(Lookup("Spell Colleges Count", SymbolKind::counter));
+         return entry != nullptr ? entry->count : int16_t{-1};
+       },
+       2},
+      {"Eidetic Memory doubles the points of mental skills",
+       {{"Eidetic Memory", SymbolKind::advantage, 1, 0}, {"Elvish", SymbolKind::skill, 0, 2}},
+       [] { return LevelOf("Elvish", SymbolKind::skill); }, 10},
+      {"the High IQ rule adds to Guns", {{"Guns", SymbolKind::skill, 0, 1}},
+       [] { return LevelOf("Guns", SymbolKind::skill); }, 11},
+      {"a chainmail shirt and Toughness protect the body",
+       {{"Chainmail Shirt", SymbolKind::equipment, 1, 0},
+        {"Toughness", SymbolKind::advantage, 1, 0}},
+       [] { return ArmourDR(1u << 9); }, 5},
+      {"the Fighter package buys Broadsword at DX+2", {{"Fighter", SymbolKind::package, 1, 0}},
+       [] { return LevelOf("Broadsword", SymbolKind::skill); }, 12},
+  };
+  for (const Case& c : cases) {
+    NewCharacter(false);
+    for (const Step& step : c.takes) {
+      Symbol* symbol = Find(step.name, step.kind);
+      if (symbol != nullptr) Take(symbol, step.levels, 0, 0, step.points);
+    }
+    EXPECT_EQ(c.value(), c.expected) << c.name;
+  }
+}
+
+}  // namespace
