@@ -1,0 +1,46 @@
+#pragma once
+
+// The command layer of the edit screen: the edit menu and its sub-menus, the key handlers of
+// the list browser, the attribute editor, unlisted items, comments, the global Alt keys and
+// the appearance commands.
+
+#include <cstdint>
+#include <string>
+
+#include "symtable.h"
+
+// Clears the edit state (`changed`, the comments it made) and installs GlobalKey as the
+// menu's global key handler.
+void InitEdit();
+
+// The `changed` flag: set by every edit-menu command, cleared by saving.
+bool CharacterChanged();
+void SetChanged(bool changed);
+
+// The edit menu; returns when the user leaves it with Esc.
+void EditMenu();
+// Draws the taken list of a kind, browses its categories, then redraws the edit screen.
+void BrowseKind(SymbolKind kind);
+// Key handler of category lists; passes items on to ItemKeyHandler. True when the character
+// may have changed.
+bool CategoryKeyHandler(char key, char extendedKey, Symbol* symbol);
+// Key handler of item lists. True when the character may have changed.
+bool ItemKeyHandler(char key, char extendedKey, Symbol* symbol);
+// The attribute editor over the attributes panel; returns on Esc.
+void EditAttributes();
+// Asks for a user-entered item of a kind and takes it.
+void EnterUnlistedItem(SymbolKind kind);
+// Edits the comment of a taken item; nothing when the symbol is not taken.
+void EditComment(Symbol* symbol);
+// The Alt-key commands; context is the highlighted item's kind, 0 in the attribute editor,
+// 13 from the menus. Always false.
+bool GlobalKey(char extendedKey, uint8_t context);
+// Alt-A: the attributes panel and the encumbrance pop-up in the middle of the screen.
+void ShowAttributesPopup(uint8_t context);
+
+// Asks for the seven appearance texts in turn.
+void EditAppearance();
+// Rolls height, weight, complexion, hair color and eyes (asks before overwriting).
+void RandomAppearance();
+// The height text in feet and inches, e.g. 69 -> 5'9".
+std::string HeightText(uint16_t inches);

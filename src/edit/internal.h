@@ -1,0 +1,34 @@
+#pragma once
+
+// Shared by the edit module's files.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "character.h"
+#include "symtable.h"
+
+namespace edit_internal {
+
+inline constexpr char enterKey = 13, escapeKey = 27;
+inline constexpr char notUnderstood[] = "I don't understand that key.  F1 will display brief help";
+
+// Help topics of the edit screens.
+inline constexpr int16_t editMenuTopic = 1, attributesTopic = 3, otherEditsTopic = 8,
+                         magicTopic = 9, itemCommandsTopic = 12;
+
+// Folds a to z to upper case; other characters stay.
+char UpperCase(char c);
+// The context the Alt keys get for a highlighted symbol: the kind of the screen it is on.
+uint8_t ScreenContext(const Symbol* symbol);
+// A points text read as a real number, else as a whole number, else none.
+std::optional<float> ParsePoints(std::string_view text);
+
+// Comment blocks the comment editor made (outside the character's pool), so that only those
+// are freed when a comment is removed.
+char* NewCommentBlock();
+// Frees a block made by NewCommentBlock; other pointers are left alone.
+void ReleaseCommentBlock(char* block);
+
+}  // namespace edit_internal

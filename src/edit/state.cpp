@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "edit.h"
+#include "internal.h"
+#include "menu.h"
+#include "symlist.h"
+
+namespace {
+
+struct EditState {
+  bool changed = false;
+  std::vector<std::unique_ptr<char[]>> commentBlocks;
+};
+
+EditState& State() {
+  static EditState state;
+  return state;
+}
+
+}  // namespace
+
+void InitEdit() {
+  State().changed = false;
+  State().commentBlocks.clear();
+  SetGlobalKeyHandler(GlobalKey);
+}
+
+bool CharacterChanged() { return State().changed; }
+
+void SetChanged(bool changed) { State().changed = changed; }
+
+namespace edit_internal {
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+uint8_t ScreenContext(const Symbol* symbol) {
+  if (symbol == nullptr) return static_cast<uint8_t>(SymbolKind::unknown);
+  SymbolKind kind = symbol->kind;
+  if (kind == SymbolKind::category) kind = symbol->itemKind;
+  // Modifier lists lie over the screen of the item being modified.
+  if (kind == SymbolKind::modifier) {
+    const Symbol* modified = ItemBeingModifiedSymbol();
+    if (modified != nullptr) kind = modified->kind;
+  }
+  return static_cast<uint8_t>(kind);
+}
+
+std::optional<float> ParsePoints(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  double value = 0.0, scale = 1.0;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) {
+        scale /= 10.0;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10.0 + (c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  value = std::min(value, 1.0e9);
+  return static_cast<float>(negative ? -value : value);
+}
+
+char* NewCommentBlock() {
+  auto block = std::make_unique<char[]>(commentCapacity);
+  std::fill_n(block.get(), commentCapacity, '\0');
+  char* pointer = block.get();
+  State().commentBlocks.push_back(std::move(block));
+  return pointer;
+}
+
+void ReleaseCommentBlock(char* block) {
+  auto& blocks = State().commentBlocks;
+  auto found = std::find_if(blocks.begin(), blocks.end(),
+                            [block](const auto& owned) { return owned.get() == block; });
+  if (found != blocks.end()) blocks.erase(found);
+}
+
+}  // namespace edit_internal

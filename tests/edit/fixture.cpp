@@ -1,0 +1,47 @@
+#include "fixture.h"
+
+#include "character.h"
+#include "display.h"
+#include "edit.h"
+#include "genre.h"
+#include "gurpsdat.h"
+#include "qstorage.h"
+#include "symlist.h"
+#include "wio.h"
+
+void EditTest::SetUp() {
+  UseMemoryConsole();
+  InitQStorage();
+  InitSymbolTable();
+  ResetGenre();
+  InitCharacterModule();
+  NewCharacter(false);
+  ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/edit/edit.dta"));
+  NewCharacter(false);
+  InitDisplay();
+  InitSymlist();
+  InitEdit();
+  SetKeyWaitHook([this] {
+    for (int row = 0; row < screenRows(); ++row) seenRows.push_back(ScreenLine(row));
+  });
+}
+
+void EditTest::TearDown() { SetKeyWaitHook({}); }
+
+Symbol* EditTest::Find(std::string_view name, SymbolKind kind) {
+  Symbol* symbol = Lookup(name, kind);
+  EXPECT_NE(symbol, nullptr) << name;
+  return symbol;
+}
+
+TakenItem* EditTest::Taken(std::string_view name, SymbolKind kind) {
+  return FindTaken(Find(name, kind), kind);
+}
+
+bool EditTest::Showed(std::string_view text) const {
+  for (const std::string& row : seenRows)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string Extended(char scanCode) { return std::string(1, '\0') + scanCode; }

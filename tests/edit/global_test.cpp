@@ -1,0 +1,153 @@
+// The Alt keys: quitting, the pop-ups, and the attributes pop-up's way back home.
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "display.h"
+#include "edit.h"
+#include "fixture.h"
+#include "menu.h"
+#include "wio.h"
+
+namespace {
+
+using GlobalKeyTest = EditTest;
+using GlobalKeyDeathTest = EditTest;
+
+constexpr uint8_t menuContext = 13;
+
+TEST_F(GlobalKeyDeathTest, AltXWithoutChangesQuitsAtOnce) {
+  SetChanged(false);
+  EXPECT_EXIT(GlobalKey(ScanCode::AltX, menuContext), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
+  const char* answers[] = {"y", "Y"};
+  for (const char* answer : answers) {
+    SCOPED_TRACE(answer);
+    SetChanged(true);
+    EXPECT_EXIT(
+        {
+          PushKeys(answer);
+          GlobalKey(ScanCode::AltX, menuContext);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST_F(GlobalKeyTest, AltXWithChangesAsksAndStaysOnOtherKeys) {
+  SetChanged(true);
+  PushKeys("n");
+  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  PushKeys(std::string(1, '\0') + ScanCode::AltX);
+  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  // The question wraps in the prompt window.
+  EXPECT_TRUE(Showed("This character may have been changed since it was last saved.  Do you re"));
+  EXPECT_TRUE(Showed("ally want to quit? (y/n)"));
+  EXPECT_TRUE(CharacterChanged());
+}
+
+// Runs a test body in a fresh temporary directory.
+class InTemporaryDirectory {
+ public:
+  InTemporaryDirectory()
+      : previous_(std::filesystem::current_path()),
+        directory_(std::filesystem::temp_directory_path() /
+                   ("edit_tests_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(directory_);
+    std::filesystem::current_path(directory_);
+  }
+  ~InTemporaryDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  const std::filesystem::path& path() const { return directory_; }
+
+ private:
+  std::filesystem::path previous_, directory_;
+};
+
+TEST_F(GlobalKeyTest, AltSSavesAndClearsChanged) {
+  InTemporaryDirectory directory;
+  SetFieldText(c().name, "Hero");
+  SetChanged(true);
+  PushKeys(" ");
+  EXPECT_FALSE(GlobalKey(ScanCode::AltS, static_cast<uint8_t>(SymbolKind::skill)));
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "Hero.SAV"));
+  EXPECT_FALSE(CharacterChanged());
+}
+
+TEST_F(GlobalKeyTest, AltSThatFailsKeepsChanged) {
+  InTemporaryDirectory directory;
+  SetFieldText(c().name, "Hero");
+  std::filesystem::create_directory(directory.path() / "Hero.SAV");  // cannot be written
+  SetChanged(true);
+  PushKeys("  ");
+  GlobalKey(ScanCode::AltS, 0);
+  EXPECT_TRUE(CharacterChanged());
+}
+
+TEST_F(GlobalKeyTest, InitEditInstallsTheHandlerForTheMenus) {
+  c().moneySpent = 120;
+  PushKeys(" ");
+  EXPECT_FALSE(CallGlobalKey(ScanCode::AltC, menuContext));
+  EXPECT_TRUE(Showed("Total cash spent is $120"));
+}
+
+TEST_F(GlobalKeyTest, EachAltKeyOpensItsView) {
+  struct Case {
+    char scanCode;
+    const char* shown;
+  } const cases[] = {
+      {ScanCode::AltP, "Summary of character points"},
+      {ScanCode::AltM, "Summary of memory usage"},
+      {ScanCode::AltE, "Encumbrance"},
+      {ScanCode::AltD, "Armor/Shield information"},
+      {ScanCode::AltH, "Character description"},
+      {ScanCode::AltA, "Attributes"},
+      {ScanCode::F1, "I don't understand that key.  F1 will display brief help"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.shown);
+    seenRows.clear();
+    PushKeys(" ");
+    EXPECT_FALSE(GlobalKey(test.scanCode, menuContext));
+    EXPECT_TRUE(Showed(test.shown));
+  }
+}
+
+TEST_F(GlobalKeyTest, AttributesPopupShowsThePanelMidScreenThenHome) {
+  std::string panelTop;
+  SetKeyWaitHook([&] { panelTop = ScreenLine(2); });
+  PushKeys(" ");
+  ShowAttributesPopup(menuContext);
+  // While the encumbrance pop-up waits, the panel's frame stands at columns 26-65 of row 2.
+  EXPECT_EQ(panelTop.substr(26, 1), "\xC9");
+  EXPECT_EQ(panelTop.substr(65, 1), "\xBB");
+  EXPECT_FALSE(QueryWindow(AttributesWindow()).hidden);
+  EXPECT_EQ(QueryWindow(AttributesWindow()).left, 0);
+  EXPECT_EQ(QueryWindow(AttributesWindow()).top, 1);
+}
+
+TEST_F(GlobalKeyTest, AttributesPopupGoesBackHiddenOverCoveringScreens) {
+  const SymbolKind covering[] = {SymbolKind::skill, SymbolKind::spell, SymbolKind::equipment};
+  for (SymbolKind kind : covering) {
+    SCOPED_TRACE(kindNames[static_cast<int>(kind)]);
+    PushKeys(" ");
+    ShowAttributesPopup(static_cast<uint8_t>(kind));
+    EXPECT_TRUE(QueryWindow(AttributesWindow()).hidden);
+  }
+  PushKeys(" ");
+  ShowAttributesPopup(static_cast<uint8_t>(SymbolKind::advantage));
+  EXPECT_FALSE(QueryWindow(AttributesWindow()).hidden);
+}
+
+TEST_F(GlobalKeyTest, AltAOnAnEquipmentCategoryLeavesThePanelHidden) {
+  PushKeys(" ");
+  CategoryKeyHandler(0, ScanCode::AltA, Find("Gear", SymbolKind::category));
+  EXPECT_TRUE(QueryWindow(AttributesWindow()).hidden);
+}
+
+}  // namespace
