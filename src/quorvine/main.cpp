@@ -8,6 +8,7 @@
 #include "html.h"
 #include "qstorage.h"
 #include "shell.h"
+#include "symlist.h"
 #include "symtable.h"
 #include "wio.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   InitCharacterModule();
   InitHelp();
   InitEdit();
+  InitSymlist();
   InitDisplay();
   ResetHtml();
   RunProgram();

@@ -1,0 +1,29 @@
+#pragma once
+
+// State and helpers shared by the display module's files.
+
+#include <cstdint>
+#include <string>
+
+#include "wio.h"
+
+namespace display_internal {
+
+// The display's windows, each opened on first use.
+struct DisplayState {
+  Window nameLine = nullptr;
+  Window totalPoints = nullptr;
+  Window attributes = nullptr;
+  Window encumbrance = nullptr;
+  Window description = nullptr;
+  Window pointSummary = nullptr;
+  Window armor = nullptr;
+  Window memoryUsage = nullptr;
+  Window reminder = nullptr;
+};
+DisplayState& State();
+
+// "+" for zero and positive values, "-" for negative ones, then the absolute value.
+std::string SignedText(int32_t value);
+
+}  // namespace display_internal

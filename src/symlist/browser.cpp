@@ -1,0 +1,405 @@
+// The list browser: builds a list of lines, draws a page, scrolls one row at a time and
+// dispatches keys.
+
+#include <vector>
+
+#include "internal.h"
+#include "menu.h"
+
+using namespace symlist_internal;
+
+namespace {
+
+constexpr char enterKey = 13, escapeKey = 27, tabKey = 9, spaceKey = ' ';
+constexpr int firstListRow = 2;
+constexpr uint16_t listKindLimit = 13;  // kinds 0..12 can be browsed
+
+constexpr const char* emptySetMessage =
+    "There's nothing to show in that list (it's probably just a placeholder).";
+constexpr const char* emptyListMessage = "There's nothing in that category, select another";
+
+// One line of a list: the symbol and, in a taken list, its taken record.
+struct Line {
+  Symbol* symbol = nullptr;
+  TakenItem* taken = nullptr;
+  SymbolKind kind = SymbolKind::unknown;
+};
+
+bool InSet(KindSet kinds, SymbolKind kind) { return (kinds & KindBit(kind)) != 0; }
+
+bool IsAdvantageKind(SymbolKind kind) {
+  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
+         kind == SymbolKind::quirk;
+}
+
+bool SingleKind(KindSet kinds) { return kinds != 0 && (kinds & (kinds - 1)) == 0; }
+
+// The running state of one browser call; calls nest, each with its own.
+struct Browser {
+  bool interactive = false;
+  KindSet kinds = 0;
+  Symbol* item = nullptr;
+  const KeyHandler* handler = nullptr;
+
+  SymbolKind firstKind = SymbolKind::unknown;  // lowest kind of the set
+  SymbolKind kind = SymbolKind::unknown;       // current kind
+  bool takenSide = false;
+  bool inCategoryMode = false;
+  bool categoryWhenBack = false;  // the offered side was left in category mode
+  Window window = nullptr;
+  Window other = nullptr;
+  uint16_t height = 0;  // UsableHeight of the window
+
+  std::vector<Line> lines;
+  size_t current = 0;
+  int16_t row = firstListRow;
+  Symbol* highlighted = nullptr;
+  TakenItem* highlightedTaken = nullptr;
+
+  bool ModifierList() const { return kind == SymbolKind::modifier; }
+  ListMode Mode() const {
+    return takenSide ? takenMode : inCategoryMode ? categoryMode : availableMode;
+  }
+
+  void ChooseWindows();
+  void CollectLines();
+  bool Build();
+  void DrawLine(size_t index, int16_t screenRow, bool highlight);
+  void DrawPage();
+  void Header(size_t shown);
+  void MoveDown(size_t count);
+  void MoveUp(size_t count);
+  void Search(char letter);
+  bool SwitchSides();
+  void AfterHandler();
+  void Run();
+  void Leave();
+};
+
+void Browser::ChooseWindows() {
+  KindGroup group;
+  if (!GroupOf(kind, group)) {
+    window = other = nullptr;
+    return;
+  }
+  const auto& set = State().lists[group];
+  ListMode offered = inCategoryMode ? categoryMode : availableMode;
+  if (takenSide) {
+    window = set[takenMode];
+    other = set[categoryWhenBack ? categoryMode : availableMode];
+  } else {
+    window = set[offered];
+    other = set[takenMode];
+  }
+}
+
+// The lines of the current mode over the kinds of the set from the first one; the current
+// kind becomes the first kind that has lines.
+void Browser::CollectLines() {
+  lines.clear();
+  kind = firstKind;
+  for (uint16_t k = static_cast<uint16_t>(firstKind); k < listKindLimit; ++k) {
+    SymbolKind each = static_cast<SymbolKind>(k);
+    if (!InSet(kinds, each)) continue;
+    bool hadLines = !lines.empty();
+    if (takenSide) {
+      for (TakenNode* node = TheCharacter().taken[k]; node != nullptr; node = node->next) {
+        TakenItem* taken = node->item;
+        if (taken == nullptr) continue;
+        if (item != nullptr && taken->symbol->category != item) continue;
+        lines.push_back({taken->symbol, taken, each});
+      }
+    } else if (inCategoryMode) {
+      if (item != nullptr && each == SymbolKind::modifier) {
+        for (CategoryRefNode* node = item->extraCategories; node != nullptr; node = node->next)
+          if (node->symbol != nullptr) lines.push_back({node->symbol, nullptr, each});
+      } else {
+        for (SymbolListNode* node = CategoryList(each); node != nullptr; node = node->next)
+          if (node->symbol != nullptr) lines.push_back({node->symbol, nullptr, each});
+      }
+    } else if (item != nullptr && each == firstKind) {
+      // A category's members are listed once, whatever the set holds besides.
+      for (SymbolListNode* node = item->members; node != nullptr; node = node->next)
+        if (node->symbol != nullptr) lines.push_back({node->symbol, nullptr, each});
+    }
+    if (!hadLines && !lines.empty()) kind = each;
+  }
+}
+
+// Steps 3-5 of a start: the list, its window cleared on top, the first page.
+bool Browser::Build() {
+  ChooseWindows();
+  if (window == nullptr) return false;
+  SelectWindow(window, true);
+  height = UsableHeight;
+  CollectLines();
+  current = 0;
+  row = firstListRow;
+  DrawPage();
+  return !lines.empty();
+}
+
+void Browser::DrawLine(size_t index, int16_t screenRow, bool highlight) {
+  SelectOutput(window);
+  ConsoleWindow d = QueryWindow(window);
+  if (highlight) {
+    SetTextColour(d.background);
+    SetBackColour(static_cast<uint8_t>(d.foreground & 7));
+  }
+  MoveCursor(1, screenRow);
+  if (index < lines.size()) {
+    const Line& line = lines[index];
+    PutText(line.taken != nullptr ? TakenLine(line.taken) : OfferedLine(line.symbol));
+  }
+  ClearLineEnd();
+  if (highlight) {
+    SetTextColour(d.foreground);
+    SetBackColour(d.background);
+  }
+}
+
+void Browser::Header(size_t shown) {
+  std::string text = std::to_string(shown) + " of " + std::to_string(lines.size()) + " ";
+  if (SingleKind(kinds)) {
+    if (item != nullptr)
+      text += SymbolDisplayName(item) + " ";
+    else if (inCategoryMode && !takenSide)
+      text += std::string(kindNames[static_cast<int>(kind)]) + " categories ";
+    else
+      text += std::string(kindNames[static_cast<int>(kind)]) + "s ";
+  }
+  text += "shown";
+  SelectOutput(window);
+  MoveCursor(1, 1);
+  PutText(text);
+  ClearLineEnd();
+}
+
+void Browser::DrawPage() {
+  size_t shown = 0;
+  for (int16_t r = firstListRow; r <= static_cast<int16_t>(height); ++r) {
+    size_t index = current + static_cast<size_t>(r - firstListRow);
+    if (index >= lines.size()) break;
+    DrawLine(index, r, false);
+    ++shown;
+  }
+  Header(shown);
+}
+
+void Browser::MoveDown(size_t count) {
+  for (; count > 0 && current + 1 < lines.size(); --count) {
+    ++current;
+    if (row < static_cast<int16_t>(height)) {
+      ++row;
+      continue;
+    }
+    SelectOutput(window);
+    MoveCursor(1, firstListRow);
+    DeleteRow();
+    DrawLine(current, row, false);
+  }
+}
+
+void Browser::MoveUp(size_t count) {
+  for (; count > 0 && current > 0; --count) {
+    --current;
+    if (row > firstListRow) {
+      --row;
+      continue;
+    }
+    SelectOutput(window);
+    MoveCursor(1, firstListRow);
+    InsertRow();
+    DrawLine(current, row, false);
+  }
+}
+
+char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void Browser::Search(char letter) {
+  letter = FoldUpper(letter);
+  size_t n = lines.size();
+  for (size_t step = 1; step <= n; ++step) {
+    size_t index = (current + step) % n;
+    if (FoldUpper(lines[index].symbol->name[0]) != letter) continue;
+    if (index > current) MoveDown(index - current);
+    else MoveUp(current - index);
+    return;
+  }
+}
+
+// Exchanges the sides; false when neither side has lines.
+bool Browser::SwitchSides() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!takenSide) {
+      categoryWhenBack = inCategoryMode;
+      inCategoryMode = false;
+    } else {
+      inCategoryMode = categoryWhenBack;
+    }
+    takenSide = !takenSide;
+    if (Build()) return true;
+  }
+  return false;
+}
+
+void Browser::Leave() {
+  HideWindow(window);
+  SortTaken(kind);
+  if (inCategoryMode && !takenSide) return;
+  if (ModifierList()) {
+    LowerWindowBeneath(DetailWindow(), MainScreen());
+    HideWindow(DetailWindow());
+  } else {
+    BrowseList(false, kinds, nullptr, {});
+  }
+}
+
+void Browser::AfterHandler() {
+  SymlistState& state = State();
+  if (state.totalPoints != nullptr) state.totalPoints();
+  switch (kind) {
+    case SymbolKind::advantage:
+    case SymbolKind::disadvantage:
+    case SymbolKind::skill:
+      if (state.attributesPanel != nullptr) state.attributesPanel();
+      break;
+    case SymbolKind::equipment: EquipmentStatusLine(); break;
+    case SymbolKind::modifier:
+      if (state.modifiedSymbol != nullptr && state.modifiedSymbol->kind == SymbolKind::equipment)
+        EquipmentStatusLine();
+      break;
+    default: break;
+  }
+  if (!takenSide) {
+    SortTaken(kind);
+    if (!ModifierList()) BrowseList(false, kinds, item, {});
+    return;
+  }
+  TakenItem* still = FindTaken(highlighted, kind);
+  if (still != nullptr) {
+    // Items given or dropped along the way change the list without a redraw.
+    CollectLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].taken == still) current = i;
+    if (current >= lines.size()) current = lines.size() - 1;
+    SelectWindow(window, false);
+    DrawLine(current, row, false);
+    return;
+  }
+  if (!Build()) SwitchSides();
+}
+
+void Browser::Run() {
+  for (;;) {
+    if (lines.empty()) {
+      HideWindow(window);
+      return;
+    }
+    SelectWindow(window, false);
+    height = UsableHeight;
+    const Line& line = lines[current];
+    highlighted = line.symbol;
+    highlightedTaken = takenSide ? line.taken : FindTaken(line.symbol, line.symbol->kind);
+    if (ModifierList() && !inCategoryMode)
+      ShowItemDetails(highlighted, highlightedTaken, row, height);
+    DrawLine(current, row, true);
+    char key = GetKey();
+    char extended = key == 0 ? GetKey() : 0;
+    DrawLine(current, row, false);
+
+    if (key != 0) {
+      if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
+        Search(key);
+        continue;
+      }
+      if (key == escapeKey) {
+        Leave();
+        return;
+      }
+      if (key == tabKey) {
+        if (!ModifierList() && !SwitchSides()) return;
+        continue;
+      }
+      if (key == spaceKey) {
+        bool details = !inCategoryMode;
+        if (details) ShowItemDetails(highlighted, highlightedTaken, row, height);
+        bool changed = (*handler)(key, 0, highlighted);
+        if (details) {
+          LowerWindowBeneath(DetailWindow(), MainScreen());
+          HideWindow(DetailWindow());
+        }
+        if (changed) AfterHandler();
+        continue;
+      }
+    } else {
+      switch (extended) {
+        case ScanCode::ShiftTab:
+        case ScanCode::Left:
+        case ScanCode::Right:
+        case tabKey:
+          if (!ModifierList() && !SwitchSides()) return;
+          continue;
+        case ScanCode::Down: MoveDown(1); continue;
+        case ScanCode::Up: MoveUp(1); continue;
+        case ScanCode::PgDn: MoveDown(height > 2 ? height - 2u : 0u); continue;
+        case ScanCode::PgUp: MoveUp(height > 2 ? height - 2u : 0u); continue;
+        case ScanCode::End: MoveDown(lines.size() - 1); continue;
+        case ScanCode::Home: MoveUp(lines.size() - 1); continue;
+        case ScanCode::F1: {
+          int16_t topic = 12;
+          if (inCategoryMode) topic = 2;
+          else if (kind == SymbolKind::advantage || kind == SymbolKind::disadvantage) topic = 5;
+          else if (kind == SymbolKind::quirk) topic = 6;
+          else if (kind == SymbolKind::skill || kind == SymbolKind::spell) topic = 4;
+          else if (kind == SymbolKind::equipment) topic = 7;
+          CallHelp(topic);
+          continue;
+        }
+        default: break;
+      }
+    }
+    if ((*handler)(key, extended, highlighted)) AfterHandler();
+  }
+}
+
+}  // namespace
+
+void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler) {
+  OpenListWindows();
+  Browser b;
+  b.interactive = interactive && handler != nullptr;
+  b.kinds = kinds;
+  b.item = item;
+  b.handler = &handler;
+
+  uint16_t k = 0;
+  while (k < listKindLimit && !InSet(kinds, static_cast<SymbolKind>(k))) ++k;
+  if (k == listKindLimit) {
+    ShowNote(emptySetMessage);
+    return;
+  }
+  b.firstKind = b.kind = static_cast<SymbolKind>(k);
+
+  if (b.kind == SymbolKind::equipment) {
+    RaiseWindow(EquipmentBackdrop());
+    EquipmentStatusLine();
+    RaiseWindow(State().lists[equipmentGroup][takenMode]);
+  }
+
+  if (!b.interactive) {
+    b.takenSide = true;
+  } else if (item == nullptr) {
+    b.inCategoryMode = true;
+  } else if (b.kind == SymbolKind::modifier &&
+             (IsAdvantageKind(item->kind) || item->kind == SymbolKind::equipment)) {
+    b.inCategoryMode = true;
+  }
+  bool hasLines = b.Build();
+  if (!b.interactive || b.window == nullptr) return;
+  if (!hasLines) {
+    ShowAlert(emptyListMessage);
+    return;
+  }
+  b.Run();
+}

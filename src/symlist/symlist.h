@@ -1,0 +1,58 @@
+#pragma once
+
+// The list browser (category, available and taken lists of game items) and the item detail
+// window that tells everything about the highlighted item.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+#include "character.h"
+#include "symtable.h"
+#include "wio.h"
+
+// A set of kinds, one bit per SymbolKind value.
+using KindSet = uint16_t;
+// The bit of one kind.
+constexpr KindSet KindBit(SymbolKind kind) {
+  return static_cast<KindSet>(1u << static_cast<unsigned>(kind));
+}
+// The set of the given kinds.
+constexpr KindSet MakeKindSet(std::initializer_list<SymbolKind> kinds) {
+  KindSet set = 0;
+  for (SymbolKind kind : kinds) set = static_cast<KindSet>(set | KindBit(kind));
+  return set;
+}
+// The edit screen's two taken panels.
+inline constexpr KindSet advantagePanelKinds =
+    MakeKindSet({SymbolKind::advantage, SymbolKind::disadvantage, SymbolKind::quirk,
+                 SymbolKind::package});
+inline constexpr KindSet skillPanelKinds = MakeKindSet({SymbolKind::skill, SymbolKind::spell});
+
+// Key (0 for an extended key), extended key code, highlighted Symbol; true when the character
+// may have changed.
+using KeyHandler = std::function<bool(char key, char extendedKey, Symbol* symbol)>;
+
+// Forgets the browser's windows and state (program start and every test).
+void InitSymlist();
+// Draw-only (interactive false): the taken list of the kinds, filtered by the item's category
+// when an item is given. Interactive: browses until Esc, calling the handler for other keys.
+void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler);
+// Recalculates the equipment and writes money, combat weight and encumbrance on the backdrop.
+void EquipmentStatusLine();
+
+// The item whose modifiers are being chosen (set by the edit commands; null when none).
+void SetItemBeingModified(Symbol* symbol, TakenItem* taken);
+Symbol* ItemBeingModifiedSymbol();
+TakenItem* ItemBeingModifiedTaken();
+
+// The edit-screen panels the browser redraws after a change: total points and the attributes
+// panel (installed by the display module, which sits above the browser).
+void SetEditScreenRedraw(void (*totalPoints)(), void (*attributesPanel)());
+
+// Opens the detail window for the symbol (its taken record or null) above or below the cursor
+// row of a list window whose interior is listHeight rows high.
+void ShowItemDetails(Symbol* symbol, TakenItem* taken, int16_t cursorRow, uint16_t listHeight);
+// The "Current status" detail window and the "Equipment" backdrop (opened on first use).
+Window DetailWindow();
+Window EquipmentBackdrop();

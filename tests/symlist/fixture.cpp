@@ -1,0 +1,58 @@
+#include "fixture.h"
+
+#include "genre.h"
+#include "gurpsdat.h"
+#include "qstorage.h"
+
+void BrowserTest::SetUp() {
+  UseMemoryConsole(25);
+  InitQStorage();
+  InitSymbolTable();
+  ResetGenre();
+  InitCharacterModule();
+  ASSERT_TRUE(ReadDataFile(QUORVINE_SOURCE_DIR "/tests/fixtures/symlist/browse.dta"));
+  UseMemoryConsole(25);
+  InitSymlist();
+  NewCharacter(false);
+  SetReminderHandler([](std::string_view) {});
+}
+
+void BrowserTest::TearDown() { SetKeyWaitHook({}); }
+
+Symbol* BrowserTest::Item(const char* name, SymbolKind kind) {
+  Symbol* symbol = Lookup(name, kind);
+  EXPECT_NE(symbol, nullptr) << name;
+  return symbol;
+}
+
+Screen BrowserTest::Capture() {
+  Screen screen;
+  for (int row = 0; row < screenRows(); ++row) screen.push_back(ScreenLine(row));
+  return screen;
+}
+
+std::string BrowserTest::Cells(const Screen& screen, int row, int column, int width) {
+  return screen.at(static_cast<size_t>(row)).substr(static_cast<size_t>(column),
+                                                     static_cast<size_t>(width));
+}
+
+std::vector<Screen> BrowserTest::Browse(KindSet kinds, Symbol* item,
+                                        const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (!key.empty() && key[0] == '\0')
+      PushExtendedKey(key[1]);
+    else
+      PushKeys(key);
+  }
+  std::vector<Screen> shots;
+  SetKeyWaitHook([&shots] { shots.push_back(Capture()); });
+  BrowseList(true, kinds, item, [this](char key, char extended, Symbol* symbol) {
+    calls.push_back({key, extended, symbol});
+    if (onHandler) onHandler(calls.back());
+    return handlerAnswer;
+  });
+  SetKeyWaitHook({});
+  return shots;
+}
+
+std::string Extended(char scanCode) { return std::string{'\0', scanCode}; }
