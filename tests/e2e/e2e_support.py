@@ -26,3 +26,18 @@ class QuorvineTest(unittest.TestCase):
                           width=width, height=height)
         self.addCleanup(session.close)
         return session
+
+
+def new_character(q, name="Tester", player="Pat"):
+    """Answers the character-name dialogue with a new name and reaches the main menu."""
+    q.wait_for("Character/template name?", timeout=20)
+    q.text(name)
+    q.keys("Enter")
+    q.wait_for("press Enter if none ?")
+    q.keys("Enter")
+    q.wait_for("surname")
+    q.keys("Enter")
+    q.wait_for("*YOUR* name")
+    q.text(player)
+    q.keys("Enter")
+    return q.wait_for("Select one")

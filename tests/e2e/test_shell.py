@@ -2,7 +2,7 @@ import os
 import shutil
 import unittest
 
-from e2e_support import DATA, QuorvineTest
+from e2e_support import DATA, QuorvineTest, new_character
 
 
 class ShellTest(QuorvineTest):
@@ -14,7 +14,7 @@ class ShellTest(QuorvineTest):
         q.wait_for("Which one do you want to use")
         q.text("FANTASY")
         q.keys("Enter")
-        screen = q.wait_for("Select one", timeout=20)
+        screen = new_character(q)
         self.assertIn("E-Edit/view character", screen)
         self.assertIn("Q-Quit from Quorvine", screen)
         q.keys("F1")
@@ -28,7 +28,8 @@ class ShellTest(QuorvineTest):
 
     def test_genre_as_argument_reads_the_data_files(self):
         q = self.start("FANTASY")
-        screen = q.wait_for("Select one", timeout=20)
+        q.wait_for("items read from the data files.", timeout=20)
+        new_character(q)
         q.keys("d")
         screen = q.wait_for("Press any key to continue")
         self.assertIn("There were no undefined symbols", screen)

@@ -1,0 +1,158 @@
+// The character-name dialogue and rename.
+
+#include "names.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "character.h"
+#include "file.h"
+#include "savefile.h"
+#include "wio.h"
+
+namespace {
+
+constexpr uint16_t nameLineCapacity = nameCapacity;
+constexpr char directoryCommand[] = "cd ";
+
+void PrintLine(std::string_view text) {
+  PutText(text);
+  PutLineEnd();
+}
+
+std::string AskLine(std::string_view question) {
+  PutText(question);
+  std::string answer;
+  ReadLineEdited(answer, nameLineCapacity);
+  return answer;
+}
+
+void ChangeDirectory(const std::string& directory) {
+  if (chdir(directory.c_str()) != 0)
+    ShowAlert("Cannot change to directory " + directory + ": " + std::strerror(errno));
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// What the dialogue loop makes of one typed name: true when a character is ready.
+bool TakeTypedName(const std::string& name) {
+  Character& c = TheCharacter();
+  SetFieldText(c.name, name);
+  if (SaveFileExists()) {
+    if (LoadCharacter()) {
+      HideCursor();
+      return true;
+    }
+    ShowAlert("Error in reading the save file.");
+    return false;
+  }
+  if (TemplateFileExists()) {
+    if (LoadCharacter()) {
+      RenameCharacter();
+      return true;
+    }
+    ShowAlert("Error in reading the template file.");
+    return false;
+  }
+  // A new name starts from an empty character, whatever a failed load left behind.
+  NewCharacter(false);
+  SetFieldText(c.name, name);
+  AskPersonalNames();
+  HideCursor();
+  return true;
+}
+
+// Asks until Y, y, N or n; true for yes.
+bool AskYesNo() {
+  for (;;) {
+    char key = WaitForKey();
+    if (key == 'Y' || key == 'y' || key == 'N' || key == 'n') {
+      PutLineEnd();
+      return key == 'Y' || key == 'y';
+    }
+  }
+}
+
+}  // namespace
+
+void AskPersonalNames() {
+  Character& c = TheCharacter();
+  ShowCursor();
+  SetFieldText(c.namePrefix, AskLine("Character's title (e.g., Sir, Baron), press Enter if none ?"));
+  SetFieldText(c.nameSuffix,
+               AskLine("Character's surname (e.g., the Bold, Smith), press Enter if none ?"));
+  SetFieldText(c.playerName, AskLine("What is *YOUR* name (e.g., Bob Jones) ?"));
+  HideCursor();
+}
+
+void ChooseCharacter(bool useCommandLine) {
+  NewCharacter(false);
+  const std::vector<std::string>& arguments = ProgramArguments();
+  if (useCommandLine && arguments.size() >= 2) {
+    SetFieldText(TheCharacter().name, arguments[1]);
+    if (SaveFileExists() && LoadCharacter()) return;
+  }
+  if (!useCommandLine) {
+    RaiseWindow(MainScreen());
+    ClearWindow();
+  }
+  for (;;) {
+    ListFiles("Subdirectories of ", "*", true);
+    PutLineEnd();
+    ListSavedCharacters(false);
+    ShowCursor();
+    PrintLine("To edit an existing or new character enter the character's name.  To use");
+    PrintLine(" a template enter the template's name.  To change the current directory ");
+    PrintLine(" enter \"cd newdirectory\".  To quit just press Enter.");
+    PutLineEnd();
+    std::string name = AskLine("Character/template name? ");
+    if (name.rfind(directoryCommand, 0) == 0) {
+      ChangeDirectory(name.substr(std::strlen(directoryCommand)));
+      continue;
+    }
+    name = WithoutTrailingBlanks(name);
+    if (name.empty()) NormalStop();
+    if (TakeTypedName(name)) return;
+  }
+}
+
+void RenameCharacter() {
+  Character& c = TheCharacter();
+  RaiseWindow(MainScreen());
+  ClearWindow();
+  ShowCursor();
+  PrintLine("Existing saved characters and templates (if any) are:");
+  ListSavedCharacters(true);
+  if (c.isTemplate) {
+    PutLineEnd();
+    PrintLine("Note: This character was loaded from a template.");
+    c.isTemplate = false;
+  }
+  for (;;) {
+    std::string name;
+    while (name.empty()) {
+      PutLineEnd();
+      name = AskLine("What is the new name for this character? ");
+    }
+    SetFieldText(c.playerName, "");
+    SetFieldText(c.name, name);
+    if (SaveFileExists()) {
+      PutLineEnd();
+      PutText("A save file already exists that may contain " + name);
+      PutLineEnd();
+      PutLineEnd();
+      PutText("Are you sure you want to use this name (y/n) ?");
+      if (!AskYesNo()) continue;
+    }
+    AskPersonalNames();
+    HideWindow(MainScreen());
+    HideCursor();
+    return;
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Shared by the save-file module's files.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "character.h"
+
+namespace savefile_internal {
+
+inline constexpr char lineEnd[] = "\r\n";
+inline constexpr char flagLine[] = "QUORVINE 11";
+inline constexpr uint16_t currentFormat = 11;
+
+// The kinds in the order the files hold them.
+inline constexpr SymbolKind savedKinds[] = {
+    SymbolKind::advantage, SymbolKind::disadvantage, SymbolKind::quirk, SymbolKind::skill,
+    SymbolKind::spell,     SymbolKind::equipment,    SymbolKind::package};
+// Appearance element names, in the order of the appearance entries.
+inline constexpr const char* appearanceTags[appearanceCount] = {
+    "Height", "Weight", "HairColor", "HairLength", "EyeColor", "Complexion", "Miscellaneous"};
+
+// The path of a file of the current directory: the exact name, else a case variant.
+std::optional<std::string> ExistingFile(const std::string& name);
+// Replaces the file with the bytes through a temporary file in the same directory; on failure
+// the old file is untouched and an alert names the file and the reason.
+bool ReplaceFile(const std::string& name, const std::string& bytes);
+// Today's date as MM/DD/YY from the save date source.
+std::string TodayText();
+
+// The text of a NUL-ended (or full) pool text of `capacity` characters.
+std::string_view BoundedText(const char* text, std::size_t capacity);
+// Numbers as the save file writes them.
+std::string PaddedUnsigned(uint32_t value, int width);
+std::string PaddedReal(float value, int width);
+
+// The save or template file of the character.
+std::string SaveFileText();
+// The XML export of the character, dated `today`.
+std::string XmlExportText(std::string_view today);
+
+// One line of a save file, at most `capacity` characters; a longer line's remainder is the next
+// line. Line ends are LF or CR LF. None at the end of the file.
+std::optional<std::string> ReadSaveLine(std::FILE* file, std::size_t capacity);
+
+// Conversions of the reader; none when the text is not such a number.
+std::optional<uint16_t> ParseUnsigned(std::string_view text);
+std::optional<int32_t> ParseLong(std::string_view text);
+std::optional<float> ParseReal(std::string_view text);
+
+// The fields of an item line after its letter: fixed columns while each field is followed by
+// its blank, blank-separated words from the first field that is not.
+class ColumnReader {
+ public:
+  explicit ColumnReader(std::string_view text) : text_(text) {}
+  // The field at `position` of `width` characters, leading blanks removed.
+  std::string_view Field(std::size_t position, std::size_t width);
+  // The rest of the line from `position` (fixed) or after the last field's blank.
+  std::string_view Rest(std::size_t position) const;
+
+ private:
+  std::string_view text_;
+  bool separated_ = false;
+  std::size_t cursor_ = 0;
+};
+
+}  // namespace savefile_internal

@@ -1,0 +1,392 @@
+// The save and template file reader, for the current format and the old formats 7 to 10.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "character.h"
+#include "equip.h"
+#include "equipment.h"
+#include "genre.h"
+#include "internal.h"
+#include "qstorage.h"
+#include "savefile.h"
+#include "wio.h"
+
+using namespace savefile_internal;
+
+namespace {
+
+// A line holds its letter and the longest field, the 500-character background.
+constexpr std::size_t lineCapacity = 1 + backgroundCapacity;
+constexpr std::size_t flagCapacity = 80;
+constexpr std::size_t genreCapacity = 100;
+constexpr std::size_t itemNameCapacity = 99;
+constexpr std::size_t flagWordLength = 9;  // "QUORVINE "
+constexpr uint16_t oldestFormat = 7;
+
+constexpr char genreQuestion[] =
+    "This character was not created with the current genre, continue anyway (y/n)?";
+
+// The item kinds of the item-line letters.
+std::optional<SymbolKind> ItemKindOf(char letter) {
+  switch (letter) {
+    case 'a': return SymbolKind::advantage;
+    case 'd': return SymbolKind::disadvantage;
+    case 'q': return SymbolKind::quirk;
+    case 's': return SymbolKind::skill;
+    case 'm': return SymbolKind::spell;
+    case 'e': return SymbolKind::equipment;
+    case 'k': return SymbolKind::package;
+    default: return std::nullopt;
+  }
+}
+
+const char* KindHeading(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::advantage: return "Reading advantages";
+    case SymbolKind::disadvantage: return "Reading disadvantages";
+    case SymbolKind::quirk: return "Reading quirks";
+    case SymbolKind::skill: return "Reading skills";
+    case SymbolKind::spell: return "Reading spells";
+    case SymbolKind::equipment: return "Reading equipment";
+    default: return "Reading packages";
+  }
+}
+
+void PrintLine(std::string_view text) {
+  PutText(text);
+  PutLineEnd();
+}
+
+// A defined item of the kind; placeholders and items of other kinds are not.
+Symbol* FindItem(std::string_view name, SymbolKind kind) {
+  Symbol* symbol = Lookup(name, kind);
+  return symbol != nullptr && symbol->kind == kind ? symbol : nullptr;
+}
+
+// Symbols and what hangs from them outlive the character, so they come from the root heap.
+Symbol* EnterUserItemInRoot(std::string_view name, SymbolKind kind) {
+  Push(RootHeap());
+  Symbol* symbol = EnterUserItem(name, kind);
+  Pop();
+  return symbol;
+}
+
+class SaveFileReader {
+ public:
+  SaveFileReader(std::FILE* file, bool isTemplate) : file_(file), isTemplate_(isTemplate) {}
+
+  // Steps 4 to 9 of a load; false when the file is refused.
+  bool Read() {
+    if (!ReadHead()) return false;
+    while (std::optional<std::string> line = ReadSaveLine(file_, lineCapacity)) {
+      if (line->empty()) break;
+      Dispatch(line->front(), std::string_view(*line).substr(1));
+    }
+    SetLastItem(nullptr);
+    return true;
+  }
+  bool ErrorMark() const { return errorMark_; }
+
+ private:
+  std::string NextLine(std::size_t capacity = lineCapacity) {
+    return ReadSaveLine(file_, capacity).value_or(std::string());
+  }
+
+  bool ReadHead() {
+    Character& c = TheCharacter();
+    const std::string flag = NextLine(flagCapacity);
+    PutLineEnd();
+    PrintLine(flag);
+    std::optional<uint16_t> format =
+        ParseUnsigned(flag.size() > flagWordLength ? flag.substr(flagWordLength) : "");
+    if (!format) {
+      PrintLine("Bad save file flag, aborting.");
+      return false;
+    }
+    if (*format < oldestFormat) {
+      PrintLine("This save file is too old to be read by the current quorvine.  Sorry!");
+      return false;
+    }
+    format_ = *format;
+    if (NextLine(genreCapacity) != Genre().genreName) {
+      char key = AskKey(genreQuestion);
+      if (key != 'y' && key != 'Y') return false;
+    }
+    SetFieldText(c.namePrefix, NextLine());
+    SetFieldText(c.name, NextLine());
+    SetFieldText(c.nameSuffix, NextLine());
+    if (format_ < currentFormat) {
+      PutLineEnd();
+      PrintLine("Reading an old format save file.  Current flag is " +
+                std::to_string(currentFormat) + ", file's flag is " + std::to_string(format_));
+      PrintLine("Please save this character even if you don't change it.");
+    }
+    SetFieldText(c.playerName, NextLine());
+    const std::string date = NextLine();
+    if (!isTemplate_) SetFieldText(c.dateCreated, date);
+    for (int16_t& value : c.attributes)
+      value = static_cast<int16_t>(ParseUnsigned(NextLine()).value_or(0));
+    return true;
+  }
+
+  void Dispatch(char letter, std::string_view text) {
+    if (std::optional<SymbolKind> kind = ItemKindOf(letter)) {
+      ReadItemLine(*kind, text);
+      return;
+    }
+    switch (letter) {
+      case 't': ReadDescription(text); break;
+      case 'S': ReadWeaponSkill(text); break;
+      case 'M': ReadModifier(text); break;
+      case 'c': ReadComment(text); break;
+      case 'P': ReadAppearance(text); break;
+      case 'B': SetFieldText(TheCharacter().background, text); break;
+      case 'p': ReadOldPersonalLine(text); break;
+      default: break;
+    }
+  }
+
+  void ReadItemLine(SymbolKind kind, std::string_view text) {
+    if (kind != currentKind_) {
+      PrintLine(KindHeading(kind));
+      currentKind_ = kind;
+    }
+    if (text.empty()) return;
+    switch (kind) {
+      case SymbolKind::skill: case SymbolKind::spell: ReadPointsLine(kind, text); break;
+      case SymbolKind::equipment: ReadEquipmentLine(text); break;
+      case SymbolKind::package: ReadPackageLine(text); break;
+      default: ReadLevelLine(kind, text); break;
+    }
+  }
+
+  static std::string_view ItemName(std::string_view rest) {
+    return rest.substr(0, itemNameCapacity);
+  }
+
+  void Unknown(std::string_view name) {
+    PrintLine("\"" + std::string(name) + "\" is unknown.  It will be ignored.");
+    errorMark_ = true;
+    SetLastItem(nullptr);
+  }
+
+  void ReadLevelLine(SymbolKind kind, std::string_view text) {
+    ColumnReader fields(text);
+    uint16_t level = ParseUnsigned(fields.Field(0, 6)).value_or(0);
+    uint16_t freeLevels = ParseUnsigned(fields.Field(7, 6)).value_or(0);
+    std::string_view name = ItemName(fields.Rest(14));
+    Symbol* symbol = FindItem(name, kind);
+    if (symbol == nullptr && kind == SymbolKind::quirk && !name.empty())
+      symbol = EnterUserItemInRoot(name, SymbolKind::quirk);
+    if (symbol == nullptr) return Unknown(name);
+    Take(symbol, 0, static_cast<int16_t>(level), static_cast<int16_t>(freeLevels));
+    SetLastItem(FindTaken(symbol, kind));
+  }
+
+  void ReadPointsLine(SymbolKind kind, std::string_view text) {
+    ColumnReader fields(text);
+    float points = ParseReal(fields.Field(0, 6)).value_or(0.0f);
+    float freePoints = ParseReal(fields.Field(7, 6)).value_or(0.0f);
+    std::string_view flag = fields.Field(14, 1);
+    std::string_view name = ItemName(fields.Rest(16));
+    if (points < -0.1f) {
+      freePoints -= points;
+      points = 0.0f;
+    }
+    if (freePoints < -0.1f) {
+      points -= freePoints;
+      freePoints = 0.0f;
+    }
+    bool fromDefault = flag == "1" && (freePoints > 0.1f || points < 0.1f);
+    Symbol* symbol = FindItem(name, kind);
+    if (symbol == nullptr) return Unknown(name);
+    Take(symbol, 0, 0, 0, 0.0f, points, freePoints);
+    TakenItem* item = FindTaken(symbol, kind);
+    if (item == nullptr) {
+      // A line the rules cannot take (no points at all) is dropped like an unknown one
+      // instead of stopping the program.
+      PrintLine("Error adding skill " + std::string(name));
+      errorMark_ = true;
+      SetLastItem(nullptr);
+      return;
+    }
+    item->fromDefault = fromDefault;
+    SetLastItem(item);
+  }
+
+  void ReadEquipmentLine(std::string_view text) {
+    ColumnReader fields(text);
+    uint16_t quantity = ParseUnsigned(fields.Field(0, 6)).value_or(0);
+    std::string_view where = fields.Field(7, 2);
+    int location = where.empty() ? 0 : where.back() - '0';
+    // Only the digits of the five locations are places; anything else is "always".
+    if (location < 0 || location >= carriedLocationCount) location = 0;
+    std::string_view weightField = fields.Field(10, 6);
+    float weight = format_ < 10
+                       ? static_cast<float>(ParseUnsigned(weightField).value_or(0)) / 10.0f
+                       : ParseReal(weightField).value_or(0.0f);
+    int32_t cost = ParseLong(fields.Field(17, 6)).value_or(0);
+    uint8_t sortChar = noSortChar;
+    std::string_view name;
+    if (format_ < 8) {
+      name = ItemName(fields.Rest(24));
+    } else {
+      uint16_t key = ParseUnsigned(fields.Field(24, 3)).value_or(0);
+      sortChar = key <= 255 ? static_cast<uint8_t>(key) : noSortChar;
+      name = ItemName(fields.Rest(28));
+    }
+    Symbol* symbol = FindItem(name, SymbolKind::equipment);
+    if (symbol == nullptr) {
+      if (!name.empty()) symbol = EnterUserItemInRoot(name, SymbolKind::equipment);
+      if (symbol == nullptr) return Unknown(name);
+      symbol->weight = weight;
+      symbol->cost = cost;
+      symbol->weaponText = nullptr;
+      symbol->weaponType = static_cast<uint8_t>(EquipmentType::other);
+      symbol->weapon = nullptr;
+    }
+    Take(symbol, static_cast<int16_t>(quantity));
+    TakenItem* item = FindTaken(symbol, SymbolKind::equipment);
+    SetLastItem(item);
+    if (item != nullptr) {
+      item->inUse = static_cast<uint8_t>(location);
+      item->sortChar = sortChar;
+    }
+  }
+
+  void ReadPackageLine(std::string_view text) {
+    std::string_view name = ItemName(text);
+    Symbol* symbol = FindItem(name, SymbolKind::package);
+    if (symbol == nullptr) return Unknown(name);
+    Take(symbol, 0, 1);
+    SetLastItem(FindTaken(symbol, SymbolKind::package));
+  }
+
+  // Descriptions and weapon skills belong to equipment only.
+  void ReadDescription(std::string_view text) {
+    if (lastItem_ == nullptr || lastItem_->kind != SymbolKind::equipment) return;
+    Symbol* symbol = lastItem_->symbol;
+    if (symbol->weaponText != nullptr) return;
+    Push(RootHeap());
+    symbol->weaponText = PoolCopyText(text.data(), text.size());
+    ParseEquipmentDescription(symbol, text);
+    Pop();
+  }
+
+  void ReadWeaponSkill(std::string_view text) {
+    if (lastItem_ == nullptr || lastItem_->kind != SymbolKind::equipment) return;
+    if (WeaponRecord* weapon = WeaponOf(lastItem_->symbol))
+      weapon->skill = FindItem(text, SymbolKind::skill);
+  }
+
+  void ReadModifier(std::string_view text) {
+    if (lastItem_ == nullptr) return;
+    if (Symbol* modifier = FindItem(text, SymbolKind::modifier)) {
+      pendingModifiers_.push_back(modifier);
+      return;
+    }
+    PrintLine("The modifier \"" + std::string(text) + "\" is not found and will be ignored.");
+  }
+
+  void ReadComment(std::string_view text) {
+    if (lastItem_ == nullptr) return;
+    Push(TheCharacter().pool);
+    void* block = nullptr;
+    ALLOCATE(block, commentCapacity);
+    Pop();
+    char* comment = static_cast<char*>(block);
+    std::memset(comment, 0, commentCapacity);
+    std::memcpy(comment, text.data(), std::min<std::size_t>(text.size(), commentCapacity));
+    lastItem_->comment = comment;
+  }
+
+  void ReadAppearance(std::string_view text) {
+    SetFieldText(TheCharacter().appearance[appearanceIndex_], text);
+    if (appearanceIndex_ < appearanceMiscellaneous) ++appearanceIndex_;
+  }
+
+  void ReadOldPersonalLine(std::string_view text) {
+    Character& c = TheCharacter();
+    if (oldPersonalLine_ == 1)
+      SetFieldText(c.appearance[appearanceMiscellaneous], text);
+    else if (oldPersonalLine_ <= 7)
+      SetFieldText(c.appearance[oldPersonalLine_ - 2], text);
+    else if (oldPersonalLine_ == 8)
+      SetFieldText(c.background, text);
+    if (oldPersonalLine_ <= 8) ++oldPersonalLine_;
+  }
+
+  // Attaching puts a modifier in front, so the "M" lines of an item are attached last line
+  // first: the item gets back the list in the order it was written from.
+  void SetLastItem(TakenItem* item) {
+    if (lastItem_ != nullptr)
+      for (auto m = pendingModifiers_.rbegin(); m != pendingModifiers_.rend(); ++m)
+        AttachModifier(lastItem_, *m);
+    pendingModifiers_.clear();
+    lastItem_ = item;
+  }
+
+  std::FILE* file_;
+  bool isTemplate_;
+  uint16_t format_ = currentFormat;
+  std::optional<SymbolKind> currentKind_;
+  TakenItem* lastItem_ = nullptr;
+  std::vector<Symbol*> pendingModifiers_;
+  int appearanceIndex_ = 0;
+  int oldPersonalLine_ = 1;
+  bool errorMark_ = false;
+};
+
+}  // namespace
+
+bool LoadCharacter() {
+  Character& c = TheCharacter();
+  const std::string name(FieldText(c.name));
+  PutLineEnd();
+  PutText("Reading " + name + " from disk");
+
+  bool isTemplate = false;
+  std::optional<std::string> path = ExistingFile(SaveFileName(name, "SAV"));
+  if (!path) {
+    path = ExistingFile(SaveFileName(name, "TPL"));
+    isTemplate = true;
+  }
+  if (!path) return false;
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  if (file == nullptr) {
+    PutLineEnd();
+    PutText("Could not read " + *path + ": " + std::strerror(errno));
+    return false;
+  }
+  NewCharacter(isTemplate);
+  SetAutoRecalc(false);
+
+  SaveFileReader reader(file, isTemplate);
+  bool accepted = reader.Read();
+  std::fclose(file);
+  if (!accepted) {
+    SetAutoRecalc(true);
+    return false;
+  }
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell, SymbolKind::advantage,
+                          SymbolKind::disadvantage, SymbolKind::quirk, SymbolKind::equipment,
+                          SymbolKind::package})
+    SortTaken(kind);
+  SetAutoRecalc(true);
+  RecalcSkills();
+  RecalcMovement();
+  RebuildCounters();
+  RecalcEquipment();
+
+  if (reader.ErrorMark()) {
+    PutLineEnd();
+    PrintLine("Warning - Error in reading character (shown above)");
+    PutText("- Press any key to continue -");
+    WaitForKey();
+  }
+  PutLineEnd();
+  return true;
+}

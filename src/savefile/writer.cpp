@@ -1,0 +1,111 @@
+// The save and template file writer.
+
+#include "equip.h"
+#include "genre.h"
+#include "internal.h"
+#include "savefile.h"
+#include "wio.h"
+
+using namespace savefile_internal;
+
+namespace {
+
+constexpr char savedMessage[] = "Character saved to disk";
+
+class LineWriter {
+ public:
+  void Line(std::string_view text) {
+    bytes_ += text;
+    bytes_ += lineEnd;
+  }
+  void Line(char letter, std::string_view text) {
+    bytes_ += letter;
+    Line(text);
+  }
+  std::string& Bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+char KindLetter(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::advantage: return 'a';
+    case SymbolKind::disadvantage: return 'd';
+    case SymbolKind::quirk: return 'q';
+    case SymbolKind::skill: return 's';
+    case SymbolKind::spell: return 'm';
+    case SymbolKind::equipment: return 'e';
+    default: return 'k';
+  }
+}
+
+// The fields between the kind letter and the item name.
+std::string ItemFields(const TakenItem& item) {
+  const Symbol& symbol = *item.symbol;
+  switch (item.kind) {
+    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+      return PaddedUnsigned(static_cast<uint16_t>(item.level), 6) + " " +
+             PaddedUnsigned(static_cast<uint16_t>(item.freeLevels), 6) + " ";
+    case SymbolKind::skill: case SymbolKind::spell:
+      return PaddedReal(item.points, 6) + " " + PaddedReal(item.freePoints, 6) + " " +
+             (item.fromDefault ? "1" : "0") + " ";
+    case SymbolKind::equipment:
+      return PaddedUnsigned(static_cast<uint16_t>(item.quantity), 6) + " " +
+             PaddedUnsigned(item.inUse, 2) + " " + PaddedReal(symbol.weight, 6) + " " +
+             PaddedUnsigned(static_cast<uint32_t>(symbol.cost), 6) + " " +
+             PaddedUnsigned(item.sortChar, 3) + " ";
+    default:
+      return "";
+  }
+}
+
+void WriteItem(LineWriter& out, const TakenItem& item) {
+  const Symbol& symbol = *item.symbol;
+  out.Line(KindLetter(item.kind), ItemFields(item) + symbol.name);
+  if (item.kind == SymbolKind::equipment) {
+    if (symbol.weaponText != nullptr && symbol.weaponText[0] != '\0')
+      out.Line('t', symbol.weaponText);
+    if (const WeaponRecord* weapon = WeaponOf(&symbol); weapon != nullptr && weapon->skill)
+      out.Line('S', weapon->skill->name);
+  }
+  for (const SymbolListNode* m = item.modifiers; m != nullptr; m = m->next)
+    out.Line('M', m->symbol->name);
+  if (std::string_view comment = BoundedText(item.comment, commentCapacity); !comment.empty())
+    out.Line('c', comment);
+}
+
+}  // namespace
+
+namespace savefile_internal {
+
+std::string SaveFileText() {
+  const Character& c = TheCharacter();
+  LineWriter out;
+  out.Line(flagLine);
+  out.Line(Genre().genreName);
+  out.Line(FieldText(c.namePrefix));
+  out.Line(FieldText(c.name));
+  out.Line(FieldText(c.nameSuffix));
+  out.Line(FieldText(c.playerName));
+  out.Line(FieldText(c.dateCreated));
+  for (int16_t value : c.attributes) out.Line(std::to_string(static_cast<uint16_t>(value)));
+  for (SymbolKind kind : savedKinds)
+    ForEachTaken(kind, nullptr, [&out](TakenItem* item) {
+      WriteItem(out, *item);
+      return true;
+    });
+  for (const auto& entry : c.appearance) out.Line('P', FieldText(entry));
+  out.Line('B', FieldText(c.background));
+  return std::move(out.Bytes());
+}
+
+}  // namespace savefile_internal
+
+bool SaveCharacter(bool asTemplate) {
+  const std::string name(FieldText(TheCharacter().name));
+  if (!ReplaceFile(SaveFileName(name, asTemplate ? "TPL" : "SAV"), SaveFileText())) return false;
+  if (!WriteXmlExport(SaveFileName(name, "SVX"))) return false;
+  ShowNote(savedMessage);
+  return true;
+}

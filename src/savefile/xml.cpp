@@ -1,0 +1,167 @@
+// The XML export of the character (written only).
+
+#include "equip.h"
+#include "genre.h"
+#include "internal.h"
+#include "savefile.h"
+
+using namespace savefile_internal;
+
+namespace {
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+class XmlWriter {
+ public:
+  // Markup, an escaped value and markup, as one line.
+  void Line(std::string_view before, std::string_view value = {}, std::string_view after = {}) {
+    Text(before, value, after);
+    bytes_ += lineEnd;
+  }
+  // The same without the line end.
+  void Text(std::string_view before, std::string_view value = {}, std::string_view after = {}) {
+    bytes_ += before;
+    bytes_ += Escaped(value);
+    bytes_ += after;
+  }
+  void EndLine() { bytes_ += lineEnd; }
+  std::string& Bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+const char* ElementName(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::advantage: return "advantage";
+    case SymbolKind::disadvantage: return "disadvantage";
+    case SymbolKind::quirk: return "quirk";
+    case SymbolKind::skill: return "skill";
+    case SymbolKind::spell: return "spell";
+    case SymbolKind::equipment: return "equipment";
+    default: return "package";
+  }
+}
+
+std::string SignedNumber(int16_t value) {
+  int32_t magnitude = value < 0 ? -int32_t{value} : value;
+  return (value < 0 ? "-" : "+") + std::to_string(magnitude);
+}
+
+void WriteDetailLine(XmlWriter& out, const TakenItem& item) {
+  const Symbol& symbol = *item.symbol;
+  switch (item.kind) {
+    case SymbolKind::skill: case SymbolKind::spell:
+      out.Text("   <points>" + PaddedReal(item.points, 6) + "</points> <freePoints>" +
+               PaddedReal(item.freePoints, 6) + "</freePoints> <fromDefault>" +
+               (item.fromDefault ? "1" : "0") + "</fromDefault>");
+      break;
+    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+      out.Text("   <level>" + std::to_string(static_cast<uint16_t>(item.level)) +
+               "</level> <freeLevels>" + std::to_string(static_cast<uint16_t>(item.freeLevels)) +
+               "</freeLevels>");
+      break;
+    case SymbolKind::equipment:
+      out.Text("   <inUse>" + std::to_string(item.inUse) + "</inUse> <weight>" +
+               PaddedReal(symbol.weight, 6) + "</weight> <cost>" +
+               std::to_string(static_cast<uint32_t>(symbol.cost)) + "</cost> <sortChar>" +
+               std::to_string(item.sortChar) + "</sortChar>");
+      if (symbol.weaponText != nullptr && symbol.weaponText[0] != '\0') {
+        out.EndLine();
+        out.Text("   <description>", symbol.weaponText, "</description>");
+      }
+      if (const WeaponRecord* weapon = WeaponOf(&symbol); weapon != nullptr && weapon->skill) {
+        out.EndLine();
+        out.Text("   <skill>", weapon->skill->name, "</skill>");
+      }
+      break;
+    default:
+      break;
+  }
+  out.EndLine();
+}
+
+void WriteItemElement(XmlWriter& out, const TakenItem& item) {
+  const std::string element = ElementName(item.kind);
+  out.Line("  <" + element + ">");
+  out.Line("   <name>", item.symbol->name, "</name>");
+  WriteDetailLine(out, item);
+  if (item.modifiers != nullptr) {
+    const char* indent = "   ";
+    for (const SymbolListNode* m = item.modifiers; m != nullptr; m = m->next) {
+      out.Line(std::string(indent) + "<modifier>", m->symbol->name, "</modifier>");
+      indent = " ";
+    }
+    out.EndLine();
+  }
+  if (std::string_view comment = BoundedText(item.comment, commentCapacity); !comment.empty())
+    out.Line("    <comment>", comment, "</comment>");
+  out.Line("  </" + element + ">");
+}
+
+}  // namespace
+
+namespace savefile_internal {
+
+std::string XmlExportText(std::string_view today) {
+  const Character& c = TheCharacter();
+  XmlWriter out;
+  out.Line("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+  out.Line("<?xml-stylesheet type=\"text/xsl\" href=\"Quorvine.xsl\"?>");
+  out.EndLine();
+  out.Line("<GURPSCharacter version=\"1.0\">");
+  out.Line(" <genre>", Genre().genreName, "</genre>");
+  out.Line(" <name>", FieldText(c.name), "</name>");
+  out.Line(" <namePrefix>", FieldText(c.namePrefix), "</namePrefix>");
+  out.Line(" <nameSuffix>", FieldText(c.nameSuffix), "</nameSuffix>");
+  out.Line(" <playerName>", FieldText(c.playerName), "</playerName>");
+  out.Line(" <dateCreated>", FieldText(c.dateCreated), "</dateCreated>");
+  out.Line(" <dateSaved>", today, "</dateSaved>");
+  out.EndLine();
+  for (uint8_t i = 0; i < 4; ++i) {
+    out.Line(" <attribute>");
+    out.Line(std::string("  <name>") + attributeNames[i] + "</name> <value>" +
+             std::to_string(static_cast<uint16_t>(c.attributes[i])) + "</value> <cost>" +
+             SignedNumber(AttributeCost(c.attributes[i], i)) + "</cost>");
+    out.Line(" </attribute>");
+  }
+  for (SymbolKind kind : savedKinds) {
+    out.EndLine();
+    ForEachTaken(kind, nullptr, [&out](TakenItem* item) {
+      WriteItemElement(out, *item);
+      return true;
+    });
+  }
+  out.EndLine();
+  out.Line(" <appearance>");
+  for (int i = 0; i < appearanceCount; ++i) {
+    std::string_view value = FieldText(c.appearance[i]);
+    if (value.empty()) continue;
+    const std::string tag = appearanceTags[i];
+    out.Text("  <" + tag + ">", value, "</" + tag + ">");
+  }
+  out.EndLine();
+  out.Line(" </appearance>");
+  out.Line(" <background>", FieldText(c.background), "</background>");
+  out.Line("</GURPSCharacter>");
+  return std::move(out.Bytes());
+}
+
+}  // namespace savefile_internal
+
+bool WriteXmlExport(const std::string& fileName) {
+  return ReplaceFile(fileName, XmlExportText(TodayText()));
+}

@@ -1,0 +1,117 @@
+// The character-name dialogue and rename on the memory console.
+
+#include <filesystem>
+
+#include "file.h"
+#include "names.h"
+#include "savefile.h"
+#include "support.h"
+#include "wio.h"
+
+namespace {
+
+class NamesTest : public SaveFileTest {
+ protected:
+  void SetUp() override {
+    SaveFileTest::SetUp();
+    WriteFile("Ann.SAV", Head() + "a     1      0 Luck\r\n");
+    std::filesystem::copy_file(std::filesystem::path(QUORVINE_FIXTURES) / "savefile/knight.TPL",
+                               "Knight.TPL");
+  }
+  void TearDown() override {
+    SetKeyWaitHook({});
+    ResetFile();
+    SaveFileTest::TearDown();
+  }
+  // Records whether the text was on the screen while any key was awaited.
+  void Watch(std::string_view text) {
+    watched_ = std::string(text);
+    seen_ = false;
+    SetKeyWaitHook([this] { seen_ = seen_ || ScreenShows(watched_); });
+  }
+  std::string watched_;
+  bool seen_ = false;
+};
+
+TEST_F(NamesTest, DirectoryChangeThenName) {
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory("other");
+  std::filesystem::current_path("sub");
+  Watch("  Ann     ");
+  PushKeys("cd ..\rAnn\r");
+  ChooseCharacter(false);
+  EXPECT_EQ(std::filesystem::current_path(), directory_);
+  EXPECT_TRUE(seen_) << "the parent's saved characters are listed";
+  EXPECT_TRUE(ScreenShows("  ..       other    sub"));
+  EXPECT_EQ(FieldText(c().name), "Robin");  // the name stored in the file
+  EXPECT_NE(FindTaken(Lookup("Luck", SymbolKind::advantage), SymbolKind::advantage), nullptr);
+}
+
+TEST_F(NamesTest, UpperCaseDirectoryCommandIsAName) {
+  PushKeys("CD ..\rSir\rthe Bold\rBob Jones\r");
+  ChooseCharacter(false);
+  EXPECT_EQ(std::filesystem::current_path(), directory_);
+  EXPECT_EQ(FieldText(c().name), "CD ..");
+  EXPECT_EQ(FieldText(c().namePrefix), "Sir");
+  EXPECT_EQ(FieldText(c().nameSuffix), "the Bold");
+  EXPECT_EQ(FieldText(c().playerName), "Bob Jones");
+}
+
+TEST_F(NamesTest, TrailingBlanksFindTheSameSaveFile) {
+  PushKeys("Ann   \r");
+  ChooseCharacter(false);
+  EXPECT_EQ(FieldText(c().name), "Robin");
+}
+
+TEST_F(NamesTest, TemplateGoesToRenameWithItsNote) {
+  Watch("Note: This character was loaded from a template.");
+  PushKeys("Knight\rLancelot\rSir\r\r\r");
+  ChooseCharacter(false);
+  EXPECT_TRUE(seen_);
+  EXPECT_FALSE(c().isTemplate);
+  EXPECT_EQ(FieldText(c().name), "Lancelot");
+  EXPECT_EQ(FieldText(c().namePrefix), "Sir");
+  EXPECT_EQ(FieldText(c().playerName), "");
+  EXPECT_NE(FindTaken(Lookup("Broadsword", SymbolKind::skill), SymbolKind::skill), nullptr);
+}
+
+TEST_F(NamesTest, RenamingToAnExistingSaveFileAsks) {
+  struct Case {
+    const char* keys;
+    const char* expectedName;
+  } cases[] = {{"Ann\rnBob\r\r\r\r", "Bob"}, {"Ann\rxY\r\r\r", "Ann"}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.keys);
+    SetFieldText(c().name, "Old");
+    Watch("Are you sure you want to use this name (y/n) ?");
+    PushKeys(test.keys);
+    RenameCharacter();
+    EXPECT_TRUE(seen_);
+    EXPECT_EQ(FieldText(c().name), test.expectedName);
+  }
+}
+
+TEST_F(NamesTest, UnreadableSaveFileIsReportedAndAskedAgain) {
+  WriteFile("Bad.SAV", "QUORVINE X\r\n");
+  Watch("Error in reading the save file.");
+  PushKeys("Bad\r New\r\r\r\r");
+  ChooseCharacter(false);
+  EXPECT_TRUE(seen_);
+  EXPECT_EQ(FieldText(c().name), "New");
+  EXPECT_FALSE(c().isTemplate);
+}
+
+TEST_F(NamesTest, CommandLineNameLoadsWithoutAsking) {
+  char program[] = "quorvine", genre[] = "Fantasy", name[] = "Ann";
+  char* argv[] = {program, genre, name};
+  SetProgramArguments(3, argv);
+  ChooseCharacter(true);  // no keys queued: any question would stop the test
+  EXPECT_EQ(FieldText(c().name), "Robin");
+}
+
+TEST_F(NamesTest, EmptyNameEndsTheProgram) {
+  PushKeys("   \r");
+  EXPECT_EXIT(ChooseCharacter(false), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// What is saved comes back as the same character.
+
+#include "equipment.h"
+#include "savefile.h"
+#include "support.h"
+#include "wio.h"
+
+namespace {
+
+using RoundTripTest = SaveFileTest;
+
+char swordComment[commentCapacity] = "Family blade";
+
+std::vector<std::string> ModifierNames(const TakenItem* item) {
+  std::vector<std::string> names;
+  for (const SymbolListNode* m = item->modifiers; m != nullptr; m = m->next)
+    names.push_back(m->symbol->name);
+  return names;
+}
+
+TEST_F(RoundTripTest, ReloadGivesTheSameCharacterAndTheSameFile) {
+  SetFieldText(c().name, "Gawain");
+  Symbol* sword = Find("Broadsword", SymbolKind::equipment);
+  Take(sword, 2);
+  TakenItem* swordItem = FindTaken(sword, SymbolKind::equipment);
+  // A factor and an addition: the list order decides the cost.
+  AttachModifier(swordItem, Find("Cheap", SymbolKind::modifier));
+  AttachModifier(swordItem, Find("Fine", SymbolKind::modifier));
+  swordItem->comment = swordComment;
+  Symbol* toughness = Find("Toughness", SymbolKind::advantage);
+  Take(toughness, 0, 2);
+  AttachModifier(FindTaken(toughness, SymbolKind::advantage), Find("Fine", SymbolKind::modifier));
+  AttachModifier(FindTaken(toughness, SymbolKind::advantage), Find("Cheap", SymbolKind::modifier));
+  // Values wider than their columns.
+  Take(Find("Knife", SymbolKind::skill), 0, 0, 0, 0.0f, 1234.5f);
+  Push(RootHeap());
+  Symbol* crate = EnterUserItem("Supply Crate", SymbolKind::equipment);
+  Pop();
+  crate->weight = 1500.25f;
+  crate->cost = 2500000;
+  crate->weaponType = static_cast<uint8_t>(EquipmentType::other);
+  Take(crate, 1200);
+  SetFieldText(c().background, std::string(backgroundCapacity, 'b'));
+
+  const int32_t swordCost = EquipmentCost(swordItem);
+  EXPECT_EQ(swordCost, 2 * (500 * 2 - 10));
+  PushKeys(" ");
+  ASSERT_TRUE(SaveCharacter(false));
+  const std::string firstSave = ReadFile("Gawain.SAV");
+
+  NewCharacter(false);
+  ASSERT_TRUE(Load("Gawain"));
+  TakenItem* reloaded = FindTaken(sword, SymbolKind::equipment);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(ModifierNames(reloaded), (std::vector<std::string>{"Fine", "Cheap"}));
+  EXPECT_EQ(EquipmentCost(reloaded), swordCost);
+  EXPECT_EQ(ModifierNames(FindTaken(toughness, SymbolKind::advantage)),
+            (std::vector<std::string>{"Cheap", "Fine"}));
+  EXPECT_FLOAT_EQ(FindTaken(Find("Knife", SymbolKind::skill), SymbolKind::skill)->points, 1234.5f);
+  TakenItem* crateItem = FindTaken(crate, SymbolKind::equipment);
+  ASSERT_NE(crateItem, nullptr);
+  EXPECT_EQ(crateItem->quantity, 1200);
+  EXPECT_EQ(FieldText(c().background), std::string(backgroundCapacity, 'b'));
+
+  PushKeys(" ");
+  ASSERT_TRUE(SaveCharacter(false));
+  EXPECT_EQ(ReadFile("Gawain.SAV"), firstSave);
+}
+
+}  // namespace

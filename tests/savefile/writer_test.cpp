@@ -1,0 +1,174 @@
+// The save, template and XML files as written.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "equipment.h"
+#include "savefile.h"
+#include "support.h"
+#include "wio.h"
+
+namespace {
+
+char luckComment[commentCapacity] = "Lucky & <bold>";
+
+class WriterTest : public SaveFileTest {
+ protected:
+  // Sir Robin with an item of every kind, modifiers, a comment, a weapon and personal texts.
+  void BuildRobin() {
+    SetFieldText(c().namePrefix, "Sir");
+    SetFieldText(c().name, "Robin the Brave");
+    SetFieldText(c().nameSuffix, "of Camelot");
+    SetFieldText(c().playerName, "Eric");
+    const int16_t attributes[4] = {12, 11, 10, 9};
+    for (int i = 0; i < 4; ++i) c().attributes[i] = attributes[i];
+    Take(Find("Luck", SymbolKind::advantage), 0, 1);
+    FindTaken(Find("Luck", SymbolKind::advantage), SymbolKind::advantage)->comment = luckComment;
+    Take(Find("Toughness", SymbolKind::advantage), 0, 2);
+    AttachModifier(FindTaken(Find("Toughness", SymbolKind::advantage), SymbolKind::advantage),
+                   Find("Cheap", SymbolKind::modifier));
+    Take(Find("Greed", SymbolKind::disadvantage), 0, 1);
+    Take(Find("Hums", SymbolKind::quirk), 0, 1);
+    Take(Find("Knife", SymbolKind::skill), 0, 0, 0, 0.0f, 2.0f);
+    Take(Find("Broadsword", SymbolKind::skill), 0, 0, 0, 0.0f, 4.0f);
+    Take(Find("Ignite", SymbolKind::spell), 0, 0, 0, 0.0f, 1.0f);
+    Take(Find("Rope", SymbolKind::equipment), 3);
+    Symbol* sword = Find("Broadsword", SymbolKind::equipment);
+    Take(sword, 1);
+    SetCarried(sword, 'c', 0);
+    SetCarried(sword, 0, 'a');
+    TakenItem* swordItem = FindTaken(sword, SymbolKind::equipment);
+    AttachModifier(swordItem, Find("Cheap", SymbolKind::modifier));
+    AttachModifier(swordItem, Find("Fine", SymbolKind::modifier));
+    Take(Find("Soldier", SymbolKind::package), 1);
+    SetFieldText(c().appearance[appearanceHeight], "5'9\"");
+    SetFieldText(c().appearance[appearanceHairColor], "Brown");
+    SetFieldText(c().appearance[appearanceMiscellaneous], "Scar <left> & \"mark\"");
+    SetFieldText(c().background, "Born in a barn.");
+    for (SymbolKind kind : {SymbolKind::advantage, SymbolKind::disadvantage, SymbolKind::quirk,
+                            SymbolKind::skill, SymbolKind::spell, SymbolKind::equipment,
+                            SymbolKind::package})
+      SortTaken(kind);
+  }
+  // Saves with a key for the closing note, remembering whether the note was shown.
+  bool Save(bool asTemplate) {
+    noteShown_ = false;
+    SetKeyWaitHook([this] { noteShown_ = noteShown_ || ScreenShows("Character saved to disk"); });
+    PushKeys(" ");
+    bool saved = SaveCharacter(asTemplate);
+    SetKeyWaitHook({});
+    return saved;
+  }
+  bool noteShown_ = false;
+};
+
+TEST(SaveFileNameTest, CutsToEightAndKeepsFilesInTheDirectory) {
+  struct Case {
+    const char* label;
+    std::string name;
+    const char* extension;
+    const char* expected;
+  } cases[] = {
+      {"long name with blanks", "Sir Robin the Brave", "SAV", "Sir_Robi.SAV"},
+      {"short name", "Bob", "SAV", "Bob.SAV"},
+      {"template", "Bob", "TPL", "Bob.TPL"},
+      {"slashes", "../../etc/passwd", "SVX", ".._.._et.SVX"},
+      {"embedded NUL", std::string("A\0B", 3), "SAV", "A_B.SAV"},
+      {"other characters untouched", "O'Hara.x", "SAV", "O'Hara.x.SAV"},
+  };
+  for (const Case& test : cases)
+    EXPECT_EQ(SaveFileName(test.name, test.extension), test.expected) << test.label;
+}
+
+TEST_F(WriterTest, SaveAndExportMatchTheExpectedBytes) {
+  BuildRobin();
+  ASSERT_TRUE(Save(false));
+  EXPECT_TRUE(noteShown_);
+  EXPECT_EQ(ReadFile("Robin_th.SAV"), Fixture("robin.SAV"));
+  EXPECT_EQ(ReadFile("Robin_th.SVX"), Fixture("robin.SVX"));
+}
+
+TEST_F(WriterTest, TemplateIsWrittenLikeASaveFile) {
+  BuildRobin();
+  ASSERT_TRUE(Save(true));
+  EXPECT_EQ(ReadFile("Robin_th.TPL"), Fixture("robin.SAV"));
+  EXPECT_FALSE(std::filesystem::exists("Robin_th.SAV"));
+  EXPECT_EQ(ReadFile("Robin_th.SVX"), Fixture("robin.SVX"));
+}
+
+TEST_F(WriterTest, EmptyCharacterHasHeadThenPersonalLines) {
+  SetFieldText(c().name, "Bob");
+  ASSERT_TRUE(Save(false));
+  EXPECT_EQ(ReadFile("Bob.SAV"),
+            Lines({"QUORVINE 11", "Fantasy", "", "Bob", "", "None", "01/03/05", "10", "10", "10",
+                   "10", "P", "P", "P", "P", "P", "P", "P", "B"}));
+  const std::string xml = ReadFile("Bob.SVX");
+  EXPECT_NE(xml.find("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n <appearance>\r\n\r\n </appearance>\r\n"
+                     " <background></background>\r\n</GURPSCharacter>\r\n"),
+            std::string::npos);
+}
+
+TEST_F(WriterTest, MarkupCharactersAreEscapedInTheExportOnly) {
+  BuildRobin();
+  SetFieldText(c().name, "A&B <\"C\">");
+  SetFieldText(c().playerName, "O'Brien & <Sons>");
+  ASSERT_TRUE(Save(false));
+  const std::string file = SaveFileName("A&B <\"C\">", "SVX");
+  EXPECT_NE(ReadFile(file).find(" <name>A&amp;B &lt;&quot;C&quot;&gt;</name>\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(file).find(" <playerName>O'Brien &amp; &lt;Sons&gt;</playerName>\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(SaveFileName("A&B <\"C\">", "SAV")).find("\r\nA&B <\"C\">\r\n"),
+            std::string::npos);
+  const std::string command = "xmllint --noout '" + file + "' 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(WriterTest, ReplacesACaseVariantOfTheFileName) {
+  WriteFile("bob.sav", "old");
+  SetFieldText(c().name, "Bob");
+  ASSERT_TRUE(Save(false));
+  EXPECT_FALSE(std::filesystem::exists("Bob.SAV"));
+  EXPECT_EQ(ReadFile("bob.sav").substr(0, 11), "QUORVINE 11");
+}
+
+// A file that cannot be written leaves the old one, reports why and keeps the note back.
+TEST_F(WriterTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
+  SetFieldText(c().name, "Bob");
+  WriteFile("Bob.SAV", "previous contents");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool alertShown = false;
+  SetKeyWaitHook([&] { alertShown = alertShown || ScreenShows("Could not write Bob.SAV: File too large"); });
+  PushKeys(" ");
+  bool result = SaveCharacter(false);
+  SetKeyWaitHook({});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(alertShown);
+  EXPECT_EQ(ReadFile("Bob.SAV"), "previous contents");
+  EXPECT_FALSE(std::filesystem::exists("Bob.SVX"));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.exists();
+  EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+TEST_F(WriterTest, FailedExportIsAFailedSave) {
+  SetFieldText(c().name, "Bob");
+  std::filesystem::create_directory("Bob.SVX");
+  bool alertShown = false;
+  SetKeyWaitHook([&] { alertShown = alertShown || ScreenShows("Could not write Bob.SVX"); });
+  PushKeys(" ");
+  EXPECT_FALSE(SaveCharacter(false));
+  SetKeyWaitHook({});
+  EXPECT_TRUE(alertShown);
+  EXPECT_TRUE(std::filesystem::exists("Bob.SAV"));
+}
+
+}  // namespace
