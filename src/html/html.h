@@ -1,0 +1,14 @@
+#pragma once
+
+// The XHTML character sheet of the current character, for printing or for the web.
+
+#include <string>
+#include <string_view>
+
+// Writes NAME.htm for the web (true) or for printing (false) and shows the completion note;
+// a file that cannot be written is reported with an alert instead.
+void GenerateSheet(bool forWeb);
+// The sheet's file name for a character name: the name and ".htm", "/" and NUL made "_".
+std::string SheetFileName(std::string_view name);
+// Returns the writer to its start-up state (all counts 0, no output); tests call it.
+void ResetHtml();

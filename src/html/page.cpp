@@ -1,0 +1,101 @@
+// The sheet as a whole: file, document head with the style sheet, and the body's sections.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "html.h"
+#include "styles.h"
+#include "wio.h"
+#include "writer.h"
+
+namespace {
+
+using namespace sheet;
+
+constexpr std::string_view documentType =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">";
+
+void WriteHead(const Character& character) {
+  WriteLine("<head>");
+  WriteLine("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>");
+  WriteMarkup("  <title>");
+  WriteText("GURPS Character Sheet for ");
+  std::string_view prefix = FieldText(character.namePrefix);
+  if (!prefix.empty()) {
+    WriteText(prefix);
+    WriteText(" ");
+  }
+  WriteText(FieldText(character.name));
+  WriteText(" ");
+  WriteText(FieldText(character.nameSuffix));
+  WriteLine("</title>");
+  NewLine();
+  CopyStyleSheet([](std::string_view line) { WriteLine(line); });
+  NewLine();
+  WriteLine("</head>");
+  NewLine();
+}
+
+void WriteBody(bool forWeb) {
+  WriteLine("<body>");
+  NewLine();
+  NameBlock(forWeb);
+  NewLine();
+  AttributeAndCombatBlock();
+  NewLine();
+  MainBlock();
+  NewLine();
+  EquipmentSection();
+  NewLine();
+  GrimoireSection();
+  WriteLine("</body>");
+}
+
+void SortTakenLists() {
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell, SymbolKind::advantage,
+                          SymbolKind::disadvantage, SymbolKind::quirk, SymbolKind::equipment,
+                          SymbolKind::package})
+    SortTaken(kind);
+}
+
+// Stores the text in the file; the reason of the first failure, or empty on success.
+std::string StoreFile(const std::string& fileName, const std::string& text) {
+  std::FILE* file = std::fopen(fileName.c_str(), "wb");
+  if (file == nullptr) return std::strerror(errno);
+  std::string reason;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) reason = std::strerror(errno);
+  if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
+  return reason;
+}
+
+}  // namespace
+
+std::string SheetFileName(std::string_view name) {
+  std::string fileName(name);
+  for (char& c : fileName)
+    if (c == '/' || c == '\0') c = '_';
+  return fileName + ".htm";
+}
+
+void GenerateSheet(bool forWeb) {
+  SortTakenLists();
+  const Character& character = TheCharacter();
+  std::string fileName = SheetFileName(FieldText(character.name));
+
+  ResetWriter();
+  WriteLine(documentType);
+  WriteLine("<html lang=\"en-us\">");
+  WriteHead(character);
+  WriteBody(forWeb);
+  WriteLine("</html>");
+
+  std::string reason = StoreFile(fileName, TakeOutput());
+  if (reason.empty())
+    ShowNote("HTML file \"" + fileName + "\" generated.");
+  else
+    ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
+  EndChecks();
+}

@@ -1,0 +1,417 @@
+#include "writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "html.h"
+#include "wio.h"
+
+namespace sheet {
+namespace {
+
+// Counts exist for table levels 1 to 10; level 0 (outside tables) gets its own set so that
+// stray rows and cells are still counted, and deeper levels share the last set.
+constexpr int16_t tableLevelCount = 10;
+
+struct LevelCounts {
+  int16_t rows = 0;
+  int16_t headerCells = 0;
+  int16_t cells = 0;
+  int16_t columnGroups = 0;
+};
+
+struct WriterState {
+  std::string output;
+  int16_t depth = 0;
+  int16_t tableLevel = 0;
+  int16_t bodyCount = 0;
+  int16_t divCount = 0;
+  std::array<LevelCounts, tableLevelCount + 1> levels{};
+  uint16_t markGroupSize = 0;
+  uint16_t markPosition = 0;
+  bool markOn = false;
+  BasicDamageResult damage{};
+};
+
+WriterState state;
+CalendarDate (*todaySource)() = nullptr;
+
+LevelCounts& CurrentLevel() {
+  int16_t level = std::clamp<int16_t>(state.tableLevel, 0, tableLevelCount);
+  return state.levels[static_cast<std::size_t>(level)];
+}
+
+// Reports a count that should be 0 once, then puts it right.
+void CheckZero(int16_t& count, std::string_view message) {
+  if (count != 0) {
+    ShowAlert(message);
+    count = 0;
+  }
+}
+
+void CheckRows() { CheckZero(CurrentLevel().rows, "<TR> count should be 0 but is not."); }
+void CheckHeaderCells() {
+  CheckZero(CurrentLevel().headerCells, "<TH> count should be 0 but is not.");
+}
+void CheckCells() { CheckZero(CurrentLevel().cells, "<TD> count should be 0 but is not."); }
+void CheckColumnGroups() {
+  CheckZero(CurrentLevel().columnGroups, "<COLGROUP> count should be 0 but is not.");
+}
+void CheckLevel() {
+  CheckRows();
+  CheckHeaderCells();
+  CheckCells();
+  CheckColumnGroups();
+}
+void CheckBodies() {
+  if (state.bodyCount != state.tableLevel) {
+    ShowAlert("<TBODY> count should match <TABLE> count but does not.");
+    state.bodyCount = state.tableLevel;
+  }
+}
+
+void MarkingOff() {
+  state.markGroupSize = 0;
+  state.markPosition = 0;
+  state.markOn = false;
+}
+
+void AdvanceMarking() {
+  if (state.markGroupSize == 0) return;
+  if (state.markPosition >= state.markGroupSize) {
+    state.markOn = !state.markOn;
+    state.markPosition = 1;
+  } else {
+    ++state.markPosition;
+  }
+}
+
+// The class of the current row group's position; empty when the group is not marked.
+std::string_view MarkingClass() {
+  if (!state.markOn || state.markGroupSize == 0) return {};
+  if (state.markPosition <= 1) return "markedStart";
+  if (state.markPosition >= state.markGroupSize) return "markedFinal";
+  return "markedMiddle";
+}
+
+// The attribute text with its leading blank, and the marking class joined into an existing
+// class attribute so that the tag keeps a single one.
+std::string TagAttributes(std::string_view attributes, bool marked) {
+  std::string text;
+  if (!attributes.empty()) {
+    text.push_back(' ');
+    text.append(attributes);
+  }
+  std::string_view markClass = marked ? MarkingClass() : std::string_view{};
+  if (markClass.empty()) return text;
+  constexpr std::string_view classStart = "class=\"";
+  for (std::size_t at = text.find(classStart); at != std::string::npos;
+       at = text.find(classStart, at + 1)) {
+    if (text[at - 1] != ' ') continue;  // text starts with a blank, so at >= 1
+    std::size_t end = text.find('"', at + classStart.size());
+    if (end == std::string::npos) break;
+    text.insert(end, " " + std::string(markClass));
+    return text;
+  }
+  text.append(" class=\"").append(markClass).append("\"");
+  return text;
+}
+
+void Write(std::string_view text) { state.output.append(text); }
+
+void StartTag(std::string_view name, std::string_view attributes, bool marked) {
+  Indent();
+  Write("<");
+  Write(name);
+  Write(TagAttributes(attributes, marked));
+  Write(">");
+}
+
+void EndTagLine(std::string_view name) {
+  Indent();
+  Write("</");
+  Write(name);
+  Write(">");
+  NewLine();
+}
+
+CalendarDate Today() {
+  if (todaySource != nullptr) return todaySource();
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  CalendarDate date;
+  date.year = static_cast<int16_t>(local.tm_year + 1900);
+  date.month = static_cast<int16_t>(local.tm_mon + 1);
+  date.day = static_cast<int16_t>(local.tm_mday);
+  return date;
+}
+
+}  // namespace
+
+// ---- Output buffer and state ----
+
+void ResetWriter() { state = WriterState{}; }
+
+const std::string& Output() { return state.output; }
+
+std::string TakeOutput() {
+  std::string text;
+  text.swap(state.output);
+  return text;
+}
+
+void EndChecks() {
+  CheckZero(state.divCount, "<DIV> count should be 0 but is not.");
+  CheckZero(state.tableLevel, "<TABLE> count should be 0 but is not.");
+  for (int16_t level = 1; level <= tableLevelCount; ++level) {
+    LevelCounts& counts = state.levels[static_cast<std::size_t>(level)];
+    CheckZero(counts.rows, "<TR> count should be 0 but is not.");
+    CheckZero(counts.headerCells, "<TH> count should be 0 but is not.");
+    CheckZero(counts.cells, "<TD> count should be 0 but is not.");
+  }
+  state.tableLevel = 0;
+  // Every count returns to 0 after a sheet, the unchecked ones included.
+  state.depth = 0;
+  state.bodyCount = 0;
+  state.levels = {};
+  MarkingOff();
+}
+
+void SetSheetDamage(const BasicDamageResult& damage) { state.damage = damage; }
+const BasicDamageResult& SheetDamage() { return state.damage; }
+
+// ---- Tags ----
+
+void OpenTable(std::string_view attributes) {
+  ++state.depth;
+  ++state.tableLevel;
+  CheckLevel();
+  MarkingOff();
+  StartTag("table", attributes, false);
+  NewLine();
+}
+
+void CloseTable() {
+  EndTagLine("table");
+  CheckLevel();
+  MarkingOff();
+  --state.tableLevel;
+  --state.depth;
+  CheckBodies();
+}
+
+void OpenTableBody() {
+  ++state.depth;
+  ++state.bodyCount;
+  CheckBodies();
+  StartTag("tbody", {}, false);
+  NewLine();
+}
+
+void CloseTableBody() {
+  EndTagLine("tbody");
+  CheckBodies();
+  --state.bodyCount;
+  --state.depth;
+}
+
+void OpenRow() {
+  CheckBodies();
+  ++state.depth;
+  ++CurrentLevel().rows;
+  AdvanceMarking();
+  StartTag("tr", {}, true);
+  NewLine();
+}
+
+void CloseRow() {
+  EndTagLine("tr");
+  --CurrentLevel().rows;
+  --state.depth;
+  CheckHeaderCells();
+  CheckCells();
+}
+
+void OpenHeaderCell(std::string_view attributes) {
+  ++state.depth;
+  ++CurrentLevel().headerCells;
+  StartTag("th", attributes, true);
+}
+
+void CloseHeaderCell() {
+  Write("</th>");
+  NewLine();
+  --CurrentLevel().headerCells;
+  --state.depth;
+}
+
+void HeaderCell(std::string_view attributes, std::string_view text) {
+  OpenHeaderCell(attributes);
+  WriteText(text);
+  CloseHeaderCell();
+}
+
+void OpenCell(std::string_view attributes) {
+  ++state.depth;
+  ++CurrentLevel().cells;
+  StartTag("td", attributes, true);
+}
+
+void CloseCell() {
+  Write("</td>");
+  NewLine();
+  --CurrentLevel().cells;
+  --state.depth;
+}
+
+void Cell(std::string_view attributes, std::string_view text) {
+  OpenCell(attributes);
+  WriteText(text);
+  CloseCell();
+}
+
+void OpenColumnGroup() {
+  ++state.depth;
+  ++CurrentLevel().columnGroups;
+  StartTag("colgroup", {}, false);
+  NewLine();
+}
+
+void CloseColumnGroup() {
+  EndTagLine("colgroup");
+  --CurrentLevel().columnGroups;
+  --state.depth;
+}
+
+void Column(std::string_view attributes) {
+  ++state.depth;
+  Indent();
+  --state.depth;
+  Write("<col");
+  Write(TagAttributes(attributes, false));
+  Write("/>");
+  NewLine();
+}
+
+void OpenDiv(std::string_view attributes) {
+  ++state.depth;
+  ++state.divCount;
+  StartTag("div", attributes, false);
+  NewLine();
+}
+
+void CloseDiv() {
+  EndTagLine("div");
+  --state.divCount;
+  --state.depth;
+}
+
+void Comment(std::string_view text) {
+  Indent();
+  Write("<!-- ");
+  Write(text);
+  Write(" -->");
+  NewLine();
+}
+
+// ---- Text ----
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped.append("&amp;"); break;
+      case '<': escaped.append("&lt;"); break;
+      case '>': escaped.append("&gt;"); break;
+      case '"': escaped.append("&quot;"); break;
+      default: escaped.push_back(c);
+    }
+  }
+  return escaped;
+}
+
+void WriteText(std::string_view text) { Write(Escaped(text)); }
+void WriteMarkup(std::string_view text) { Write(text); }
+void WriteLine(std::string_view text) {
+  Write(text);
+  NewLine();
+}
+void NewLine() { Write(lineBreak); }
+
+void Indent() {
+  if (state.depth > 1) state.output.append(static_cast<std::size_t>(state.depth - 1), ' ');
+}
+
+void MarkRows(uint16_t groupSize) {
+  state.markGroupSize = groupSize;
+  state.markPosition = 0;
+  state.markOn = groupSize > 0;
+}
+
+// ---- Values ----
+
+void WriteUnsigned(uint16_t value) { Write(std::to_string(value)); }
+
+void WriteSigned(int16_t value) {
+  Write(value < 0 ? "-" : "+");
+  Write(std::to_string(value < 0 ? -static_cast<int32_t>(value) : value));
+}
+
+void WriteLong(int32_t value) { Write(std::to_string(value)); }
+
+void WriteReal(int16_t width, int16_t decimals, float value) {
+  int places = std::clamp<int>(decimals, 0, 9);
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.*f", places, static_cast<double>(value));
+  std::string text = digits;
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";  // a small negative value rounded away
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  Write(text);
+}
+
+void WritePadded(std::string_view text, uint16_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  Write(field);
+}
+
+void WriteToday() {
+  CalendarDate date = Today();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100,
+                date.year % 100);
+  WriteText(text);
+}
+
+void SetTodaySource(CalendarDate (*source)()) { todaySource = source; }
+
+std::string ItemLabel(const TakenItem* item) {
+  std::string label = DisplayName(item);
+  for (const SymbolListNode* node = item->modifiers; node != nullptr; node = node->next) {
+    if (node->symbol == nullptr) continue;
+    label.append(", ").append(node->symbol->name);
+  }
+  if (item->comment != nullptr) {
+    std::size_t length = strnlen(item->comment, commentCapacity);
+    if (length > 0) label.append(", ").append(item->comment, length);
+  }
+  if (label.size() > itemLabelCapacity) label.resize(itemLabelCapacity);
+  return label;
+}
+
+}  // namespace sheet
+
+void ResetHtml() {
+  sheet::ResetWriter();
+  sheet::SetTodaySource(nullptr);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The user's style sheet, copied line by line into the head of every character sheet.
+
+#include <functional>
+#include <string_view>
+
+// Hands every line of "QUORVINE.CSS" (at most 300 characters a piece, without its line end) to
+// writeLine; when the file is not found, alerts and hands nothing. False when not found.
+bool CopyStyleSheet(const std::function<void(std::string_view line)>& writeLine);

@@ -1,0 +1,142 @@
+// The whole sheet: file name, head with the style sheet, body, completion and failure reports.
+
+#include <cstdlib>
+
+#include "sheet_fixture.h"
+
+using namespace sheet;
+using sheettest::FileText;
+
+namespace {
+
+class PageTest : public SheetTest {
+ protected:
+  void SetUp() override {
+    SheetTest::SetUp();
+    // An empty program directory: the style sheet is only what a test puts beside the sheet.
+    std::filesystem::create_directories(scratch / "program");
+    const char* old = std::getenv("QUORVINE_DIR");
+    savedProgramDirectory = old != nullptr ? old : "";
+    setenv("QUORVINE_DIR", (scratch / "program").c_str(), 1);
+    SetFieldText(c().name, "Bob Smith");
+  }
+  void TearDown() override {
+    setenv("QUORVINE_DIR", savedProgramDirectory.c_str(), 1);
+    SheetTest::TearDown();
+  }
+  void StyleSheet(const std::string& text) {
+    std::ofstream(scratch / "work" / "QUORVINE.CSS", std::ios::binary) << text;
+  }
+  std::string Head(const std::string& sheet) { return sheet.substr(0, sheet.find("<body>")); }
+
+  std::string savedProgramDirectory;
+};
+
+// xmllint finds no error in the sheet. Without a local copy of the XHTML DTD (whose entity
+// &nbsp; the sheet uses) the check runs on a copy with that entity written as a number.
+bool WellFormed(const std::string& file) {
+  if (std::system("xmlcatalog /etc/xml/catalog '-//W3C//DTD XHTML 1.0 Strict//EN' "
+                  ">/dev/null 2>&1") == 0)
+    return std::system(("xmllint --noout --nonet --loaddtd '" + file + "'").c_str()) == 0;
+  std::string text = FileText(file);
+  for (std::size_t at = text.find("&nbsp;"); at != std::string::npos; at = text.find("&nbsp;", at))
+    text.replace(at, 6, "&#160;");
+  std::ofstream("checked.xml", std::ios::binary) << text;
+  return std::system("xmllint --noout checked.xml") == 0;
+}
+
+constexpr const char* documentStart =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
+    "<html lang=\"en-us\">\r\n"
+    "<head>\r\n"
+    "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>\r\n";
+
+TEST_F(PageTest, HeadCopiesTheStyleSheetLineByLine) {
+  SetFieldText(c().namePrefix, "Sir");
+  SetFieldText(c().nameSuffix, "& Sons");
+  StyleSheet("<style type=\"text/css\">\n td { color: red; }\r\n" + std::string(650, 'x') +
+             "\n</style>");
+  GenerateSheet(false);
+  EXPECT_EQ(Head(FileText("Bob Smith.htm")),
+            std::string(documentStart) +
+                "  <title>GURPS Character Sheet for Sir Bob Smith &amp; Sons</title>\r\n"
+                "\r\n"
+                "<style type=\"text/css\">\r\n"
+                " td { color: red; }\r\n" +
+                std::string(300, 'x') + "\r\n" + std::string(300, 'x') + "\r\n" +
+                std::string(50, 'x') +
+                "\r\n"
+                "</style>\r\n"
+                "\r\n"
+                "</head>\r\n"
+                "\r\n");
+  EXPECT_EQ(Shown("HTML file \"Bob Smith.htm\" generated."), 1);
+}
+
+TEST_F(PageTest, MissingStyleSheetIsReportedOnce) {
+  GenerateSheet(true);
+  EXPECT_EQ(Head(FileText("Bob Smith.htm")),
+            std::string(documentStart) +
+                "  <title>GURPS Character Sheet for Bob Smith </title>\r\n"
+                "\r\n"
+                "\r\n"
+                "</head>\r\n"
+                "\r\n");
+  EXPECT_EQ(Shown("The styles file \"QUORVINE.CSS\" was not found, press any key"), 1);
+  EXPECT_EQ(Shown("count should"), 0);
+}
+
+TEST_F(PageTest, WholeSheetIsWellFormed) {
+  StyleSheet("<style type=\"text/css\">\ntd { color: red; }\n</style>\n");
+  SetFieldText(c().nameSuffix, "<the Bold>");
+  Arm();
+  Take(Find("Brawler", SymbolKind::advantage), 1);
+  Take(Find("Swimming", SymbolKind::skill), 0, 0, 0, 0.0f, 2.0f);
+  for (bool forWeb : {false, true}) {
+    screens.clear();
+    PushKeys(std::string(10, ' '));
+    GenerateSheet(forWeb);
+    std::string sheet = FileText("Bob Smith.htm");
+    EXPECT_NE(sheet.find("<td align=\"center\" class=\"important markedStart\">"),
+              std::string::npos);
+    EXPECT_EQ(sheet.substr(sheet.size() - 18), "</body>\r\n</html>\r\n");
+    EXPECT_TRUE(WellFormed("Bob Smith.htm")) << forWeb;
+    EXPECT_EQ(Shown("count should"), 0) << forWeb;
+    EXPECT_EQ(Shown("HTML file \"Bob Smith.htm\" generated."), 1) << forWeb;
+  }
+}
+
+TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
+  struct Case {
+    std::string_view name;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Bob Smith", "Bob Smith.htm"},
+      {"../up", ".._up.htm"},
+      {"/etc/x", "_etc_x.htm"},
+      {std::string_view("a\0b", 3), "a_b.htm"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(SheetFileName(test.name), test.file) << test.file;
+
+  SetFieldText(c().name, "../up");
+  GenerateSheet(false);
+  EXPECT_TRUE(std::filesystem::exists(scratch / "work" / ".._up.htm"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "up.htm"));
+}
+
+TEST_F(PageTest, UnwritableSheetIsReportedWithTheReason) {
+  std::filesystem::create_directory(scratch / "work" / "Bob Smith.htm");
+  GenerateSheet(false);
+  EXPECT_EQ(Shown("The HTML file \"Bob Smith.htm\" could not be written: Is a directory"), 1);
+  EXPECT_EQ(Shown("generated."), 0);
+  // The writer is clean for the next sheet.
+  std::filesystem::remove(scratch / "work" / "Bob Smith.htm");
+  screens.clear();
+  GenerateSheet(false);
+  EXPECT_EQ(Shown("generated."), 1);
+  EXPECT_EQ(Shown("count should"), 0);
+}
+
+}  // namespace
