@@ -414,4 +414,5 @@ std::string ItemLabel(const TakenItem* item) {
 void ResetHtml() {
   sheet::ResetWriter();
   sheet::SetTodaySource(nullptr);
+  sheet::ResetGrimoire();
 }
