@@ -1,0 +1,235 @@
+// Reader state, line normalisation, field primitives, messages and item publication.
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "internal.h"
+#include "wio.h"
+
+namespace gurpsdat_internal {
+
+ReaderState& Reader() {
+  static ReaderState state;
+  return state;
+}
+
+void ResetReader() { Reader() = ReaderState{}; }
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// An optional sign and at least one digit; none when it leaves [low, high].
+std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
+  text = TrimSpaces(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > high + 1) return std::nullopt;  // also keeps the sum far from overflow
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+void Format(std::string& out, std::string_view message, std::string_view argument) {
+  const std::size_t mark = argument.empty() ? std::string_view::npos : message.find("%1");
+  if (mark == std::string_view::npos) {
+    out.assign(message);
+  } else {
+    out.assign(message.substr(0, mark));
+    out.append(argument);
+    out.append(message.substr(mark + 2));
+  }
+  if (out.size() > messageCapacity) out.resize(messageCapacity);
+}
+
+}  // namespace
+
+std::size_t NormaliseLine(std::string_view input, char* out) {
+  // Characters that need attention: the separators and the tab.
+  static constexpr auto special = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', ',', ';', '|', '\t'}) table[c] = true;
+    return table;
+  }();
+  const char* in = input.data();
+  const char* const end = in + input.size();
+  std::size_t length = 0;
+  while (in < end && *in == ' ') ++in;
+  while (in < end) {
+    char c = *in++;
+    if (!special[static_cast<unsigned char>(c)]) {
+      out[length++] = c;
+      continue;
+    }
+    if (c == '\t') c = ' ';
+    while (length > 0 && out[length - 1] == ' ') --length;
+    out[length++] = c;
+    while (in < end && (*in == ' ' || *in == '\t')) ++in;
+  }
+  return length;
+}
+
+std::string_view NextField(std::string_view& text, char separator) {
+  const std::size_t at = text.find(separator);
+  std::string_view field = text.substr(0, at);
+  if (at == std::string_view::npos)
+    text = {};
+  else
+    text.remove_prefix(at + 1);
+  return field;
+}
+
+std::string_view FieldBefore(std::string_view& text, char separator) {
+  if (text.find(separator) == std::string_view::npos) return {};
+  return NextField(text, separator);
+}
+
+std::optional<int16_t> ParseInteger(std::string_view text) {
+  const auto value = ParseWhole(text, INT16_MIN, INT16_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int16_t>(*value);
+}
+
+std::optional<int32_t> ParseLong(std::string_view text) {
+  const auto value = ParseWhole(text, INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
+}
+
+std::optional<float> ParseReal(std::string_view text) {
+  text = TrimSpaces(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // Digits with an optional fraction and exponent; from_chars alone would take "inf" and "nan".
+  std::size_t at = 0;
+  std::size_t digits = 0;
+  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t exponentStart = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    if (at == exponentStart) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  float value = 0.0f;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator) {
+  return ParseInteger(NextField(text, separator).substr(0, numberFieldCapacity));
+}
+
+std::optional<int32_t> ReadLongField(std::string_view& text, char separator) {
+  return ParseLong(NextField(text, separator).substr(0, numberFieldCapacity));
+}
+
+std::optional<float> ReadRealField(std::string_view& text, char separator) {
+  return ParseReal(NextField(text, separator));
+}
+
+void ReportError(std::string_view message, std::string_view argument) {
+  std::string text;
+  Format(text, message, argument);
+  PutLineEnd();
+  PutText("ERROR--");
+  PutText(text);
+  PutLineEnd();
+  PutText(" in line, \"");
+  PutText(Reader().rawLine);
+  PutText("\"");
+  PutLineEnd();
+  Reader().errorSeen = true;
+}
+
+void ReportWarning(std::string_view message, std::string_view argument) {
+  std::string text;
+  Format(text, message, argument);
+  PutText("WARNING--");
+  PutText(text);
+  PutLineEnd();
+}
+
+Symbol* LookupOrDefine(std::string_view name, SymbolKind kind) {
+  Symbol* symbol = Lookup(name, kind, nullptr);
+  return symbol != nullptr ? symbol : Define(name, kind, nullptr);
+}
+
+Symbol* LookupReference(std::string_view name, SymbolKind first, SymbolKind partner) {
+  // The any-kind lookup goes first: it answers for the others when it finds nothing (no
+  // symbol of that name at all) or the newest symbol is of the first kind or a placeholder.
+  Symbol* newest = Lookup(name, SymbolKind::unknown, nullptr);
+  if (newest == nullptr) return Define(name, SymbolKind::unknown, nullptr);
+  if (first == SymbolKind::unknown || newest->kind == first || newest->kind == SymbolKind::unknown)
+    return newest;
+  if (Symbol* found = Lookup(name, first, nullptr)) return found;
+  if (partner != SymbolKind::unknown && newest->kind != partner)
+    if (Symbol* found = Lookup(name, partner, nullptr)) return found;
+  return newest;
+}
+
+Symbol* DefineItem() {
+  ReaderState& reader = Reader();
+  const std::string_view name = NextField(reader.line, ';');
+  if (name.empty()) return nullptr;
+  for (char c : name)
+    if (c == ',') ReportError("Names should not contain a comma");
+
+  Symbol* symbol = Define(name, reader.currentKind, reader.currentCategory);
+  if (symbol == nullptr) {
+    Symbol* old = Lookup(name, reader.currentKind, nullptr);
+    const SymbolKind oldKind = old != nullptr ? old->kind : reader.currentKind;
+    ReportWarning("\"%1\" is being overridden", name);
+    if (old != nullptr) {
+      if (old->category != reader.currentCategory)
+        ReportWarning("\"%1\" was previously defined in a different category", name);
+      old->kind = SymbolKind::unknown;
+    }
+    symbol = Define(name, reader.currentKind, reader.currentCategory);
+    if (symbol == nullptr) {
+      // The line is ignored; the earlier definition stays as it was rather than a placeholder.
+      if (old != nullptr) old->kind = oldKind;
+      return nullptr;
+    }
+  }
+  symbol->category = reader.currentCategory;
+  return symbol;
+}
+
+void AddToLists(Symbol* symbol, SymbolKind kind) {
+  InsertSorted(KindList(kind), symbol);
+  if (kind == SymbolKind::category)
+    InsertSorted(CategoryList(symbol->itemKind), symbol);
+  else if (symbol->category != nullptr)
+    InsertSorted(symbol->category->members, symbol);
+}
+
+}  // namespace gurpsdat_internal

@@ -1,0 +1,90 @@
+#pragma once
+
+// Shared by the reader and the item parsers: the reader state of the current file, the field
+// primitives over the normalised line, and the item parsers.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "symtable.h"
+
+namespace gurpsdat_internal {
+
+inline constexpr std::size_t lineCapacity = 1000;
+inline constexpr std::size_t messageCapacity = 300;
+inline constexpr std::size_t numberFieldCapacity = 16;
+inline constexpr std::size_t weaponTextCapacity = 80;
+
+// What the reader knows about the file being read.
+struct ReaderState {
+  SymbolKind currentKind = SymbolKind::unknown;
+  Symbol* currentCategory = nullptr;
+  bool titleShown = false;
+  bool errorSeen = false;
+  // The current spell category's chain (category counter, then "Spell Count").
+  CounterNode* spellCountChain = nullptr;
+  CounterNode* spellCountNode = nullptr;
+  // The joined line before normalisation, as messages quote it.
+  std::string_view rawLine;
+  // The unread rest of the normalised line.
+  std::string_view line;
+};
+
+ReaderState& Reader();
+// Clears the state for a new file.
+void ResetReader();
+
+// Normalises blanks around separators; `out` holds at least input.size() characters.
+std::size_t NormaliseLine(std::string_view input, char* out);
+
+// The text before the first separator, removed with it; the whole text when there is none.
+std::string_view NextField(std::string_view& text, char separator);
+// Like NextField when the separator occurs; otherwise an empty field, text unchanged.
+std::string_view FieldBefore(std::string_view& text, char separator);
+// NextField cut to 16 characters and converted; none when it is not a number in range.
+std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator);
+std::optional<int32_t> ReadLongField(std::string_view& text, char separator);
+// NextField converted as a decimal real, else as a signed integer.
+std::optional<float> ReadRealField(std::string_view& text, char separator);
+
+// Conversions of a whole text.
+std::optional<int16_t> ParseInteger(std::string_view text);
+std::optional<int32_t> ParseLong(std::string_view text);
+std::optional<float> ParseReal(std::string_view text);
+
+// ERROR and WARNING lines; the first "%1" of the message becomes a non-empty argument.
+void ReportError(std::string_view message, std::string_view argument = {});
+void ReportWarning(std::string_view message, std::string_view argument = {});
+
+// Lookup (name, kind), or a new Define (name, kind) without category when there is none.
+Symbol* LookupOrDefine(std::string_view name, SymbolKind kind);
+// Lookup (name, first), then (name, partner) unless partner is unknown, then any kind, then a
+// new placeholder.
+Symbol* LookupReference(std::string_view name, SymbolKind first, SymbolKind partner);
+
+// Defines the item named by the line's first field, or none when the line defines nothing.
+Symbol* DefineItem();
+// Publishes a finished item in its kind's list and its category.
+void AddToLists(Symbol* symbol, SymbolKind kind);
+
+// The "category" line of the current section.
+void HandleCategoryLine(std::string_view name);
+
+// Shared list fields, each consuming the next ";"-field of the line; newest entry first.
+BonusNode* ParseBonusList();
+GivesNode* ParseGivesList();
+CategoryRefNode* ParseCategoryRefs();
+
+// Item parsers over the rest of the normalised line.
+void ParseAdvantageLine();
+void ParseQuirkLine();
+void ParseNameOnlyLine();
+void ParseModifierLine();
+void ParseListLine();
+void ParseSkillLine();
+void SetUpSpellCounters(Symbol* category);
+void ParseEquipmentLine();
+void ParsePackageLine();
+
+}  // namespace gurpsdat_internal

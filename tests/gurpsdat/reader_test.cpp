@@ -1,0 +1,296 @@
+// The reader: header, physical and logical lines, normalisation, sections, categories,
+// definitions, messages and the number conversions.
+
+#include <string>
+
+#include "internal.h"
+#include "support.h"
+
+using namespace gurpsdat_internal;
+
+namespace {
+
+constexpr char headerRow2[] = "Its first line was not \"GURPS data file (this MUST be the first line!)\"";
+
+TEST_F(DataFileTest, HeaderMustMatchExactly) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"exact", std::string(dataHeader) + "type bonus\nB\n", true},
+      {"carriage return", "GURPS data file (this MUST be the first line!)\r\ntype bonus\nB\n", true},
+      {"trailing blank", "GURPS data file (this MUST be the first line!) \ntype bonus\n", false},
+      {"capitals", "GURPS DATA FILE (this MUST be the first line!)\ntype bonus\n", false},
+      {"empty file", "", false},
+      {"header later", "\nGURPS data file (this MUST be the first line!)\ntype bonus\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitSymbolTable();
+    UseMemoryConsole(60);
+    EXPECT_EQ(ReadBytes(c.bytes, "hdr.dat"), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(Lines(), std::vector<std::string>{"Untitled data file"});
+    } else {
+      EXPECT_EQ(Lines(), (std::vector<std::string>{
+                             "ERROR: File \"hdr.dat\" is not a GURPS data file.", headerRow2}));
+    }
+  }
+}
+
+TEST_F(DataFileTest, MissingFileFails) {
+  EXPECT_FALSE(ReadDataFile("nowhere.dat"));
+  EXPECT_EQ(Lines().at(0).rfind("The file \"nowhere.dat\" is not in this directory, its parent", 0), 0u);
+}
+
+TEST_F(DataFileTest, FileWithoutTypeLineFailsSilently) {
+  EXPECT_FALSE(ReadFixture("comments_only.dat"));
+  EXPECT_TRUE(Lines().empty());
+  UseMemoryConsole(60);
+  EXPECT_FALSE(Read(""));
+  EXPECT_FALSE(Read("\\\n\\\n\\\n\\"));
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_FALSE(Read("title Only a title\n"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Only a title"});
+}
+
+TEST_F(DataFileTest, NormalisesBlanksAroundSeparators) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"a ,  b", "a,b"},
+      {"   lead", "lead"},
+      {"\tlead", " lead"},
+      {"  \t lead", " lead"},
+      {"a    b", "a b"},
+      {"a\t\tb", "a b"},
+      {"trail   ", "trail "},
+      {"a ;\t| b", "a;|b"},
+      {"x;  10/10 ;2", "x;10/10;2"},
+      {"keep/slash - and @", "keep/slash - and @"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    char out[lineCapacity];
+    const std::string_view input = c.input;
+    EXPECT_EQ(std::string_view(out, NormaliseLine(input, out)), c.expected) << "input '" << c.input << "'";
+  }
+}
+
+TEST_F(DataFileTest, ContinuationsCommentsAndCarriageReturns) {
+  EXPECT_TRUE(ReadFixture("continuation.dat"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Continued lines"});
+  Symbol* acrobatics = Find("Acrobatics", SymbolKind::skill);
+  ASSERT_NE(acrobatics, nullptr);
+  EXPECT_EQ(acrobatics->difficulty, 6);  // M/A
+  // Only the first pair is joined; the second backslash stays in the text.
+  EXPECT_NE(Find("FirstSecond\\", SymbolKind::bonus), nullptr);
+  EXPECT_NE(Find("Third", SymbolKind::bonus), nullptr);
+  // A continued last line without a line end stands alone.
+  EXPECT_NE(Find("Last", SymbolKind::bonus), nullptr);
+  EXPECT_EQ(Names(KindList(SymbolKind::bonus)),
+            (std::vector<std::string>{"FirstSecond\\", "Last", "Third"}));
+}
+
+TEST_F(DataFileTest, LongLinesAreReadInPiecesOfAThousand) {
+  const std::string first = "Alpha;" + std::string(994, 'x');
+  const std::string second = "Beta;" + std::string(995, 'y');
+  const std::string exact = "Gamma;" + std::string(994, 'z');
+  EXPECT_TRUE(Read("type bonus\n" + first + second + "Delta\n" + exact + "\nEpsilon\rZeta"));
+  EXPECT_EQ(Names(KindList(SymbolKind::bonus)),
+            (std::vector<std::string>{"Alpha", "Beta", "Delta", "EpsilonZeta", "Gamma"}));
+}
+
+TEST_F(DataFileTest, ContinuationIsCutToOneThousandCharacters) {
+  std::string continuation;
+  for (int i = 0; i < 493; ++i) continuation += "x,";
+  EXPECT_TRUE(Read("type list\nL;mmmmmmmmmm,\\\n" + continuation + "y,Cut\n"));
+  EXPECT_EQ(Names(Find("L", SymbolKind::list)->members),
+            (std::vector<std::string>{"mmmmmmmmmm", "x", "y"}));
+  EXPECT_EQ(Find("Cut", SymbolKind::unknown), nullptr);
+}
+
+TEST_F(DataFileTest, TitleAndUntitledLines) {
+  EXPECT_TRUE(Read("title  My   Data\nignored preamble\ntype bonus\nB\ntitle not a title\n"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"My Data"});
+  // After the first type line, a "title" line is an item.
+  EXPECT_NE(Find("title not a title", SymbolKind::bonus), nullptr);
+}
+
+TEST_F(DataFileTest, UnknownTypeStopsTheFile) {
+  EXPECT_FALSE(Read("type advantage \nA;1/0\n"));
+  EXPECT_EQ(Lines(), Rows({{"Untitled data file"},
+                           Error("Couldn't determine next type", "type advantage ")}));
+  UseMemoryConsole(60);
+  EXPECT_FALSE(Read("type bonus\nKept\ntype Bonus\ntype bonus\nLost\n"));
+  EXPECT_EQ(Lines(), Rows({{"Untitled data file"}, Error("Couldn't determine next type", "type Bonus")}));
+  EXPECT_NE(Find("Kept", SymbolKind::bonus), nullptr);
+  EXPECT_EQ(Find("Lost", SymbolKind::bonus), nullptr);
+}
+
+TEST_F(DataFileTest, AcceptedKindsWithoutItemLines) {
+  EXPECT_TRUE(Read("type attribute\nXX\ntype category\nYY\ntype unknown\nZZ\n"));
+  EXPECT_EQ(Find("XX", SymbolKind::unknown), nullptr);
+  EXPECT_EQ(Find("YY", SymbolKind::unknown), nullptr);
+  EXPECT_EQ(Find("ZZ", SymbolKind::unknown), nullptr);
+}
+
+TEST_F(DataFileTest, OverrideWarnings) {
+  EXPECT_TRUE(ReadFixture("overrides.dat"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "Untitled data file",
+                         "WARNING--\"Luck\" is being overridden",
+                         "WARNING--\"Luck\" was previously defined in a different category",
+                         "WARNING--\"Toughness\" is being overridden",
+                     }));
+  Symbol* mental = Find("Mental", SymbolKind::category);
+  Symbol* physical = Find("Physical", SymbolKind::category);
+  Symbol* luck = Find("Luck", SymbolKind::advantage);
+  ASSERT_NE(luck, nullptr);
+  EXPECT_EQ(luck->initialCost, 10);
+  EXPECT_EQ(luck->maxIncrements, 3);
+  EXPECT_EQ(luck->category, mental);
+  // The earlier reference sees the redefinition.
+  EXPECT_EQ(Find("Charmed", SymbolKind::advantage)->gives->target, luck);
+  // Toughness: redefined in Physical, and a second symbol in Mental.
+  EXPECT_EQ(Names(physical->members), std::vector<std::string>{"Toughness"});
+  EXPECT_EQ(physical->members->symbol->initialCost, 5);
+  EXPECT_EQ(Names(mental->members), (std::vector<std::string>{"Luck", "Toughness"}));
+  EXPECT_EQ(mental->members->next->symbol->initialCost, 7);
+  EXPECT_EQ(Names(KindList(SymbolKind::advantage)),
+            (std::vector<std::string>{"Charmed", "Luck", "Toughness"}));
+}
+
+TEST_F(DataFileTest, BlockedRedefinitionKeepsTheEarlierItem) {
+  // The newest "Toughness" is B's, but A's blocks the new definition in A: the line is
+  // ignored and B's item stays an advantage instead of becoming a placeholder.
+  EXPECT_TRUE(Read("type advantage\ncategory A\nToughness;1/1\ncategory B\nToughness;2/2\n"
+                   "category A\nToughness;3/3\n"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "Untitled data file",
+                         "WARNING--\"Toughness\" is being overridden",
+                         "WARNING--\"Toughness\" was previously defined in a different category",
+                     }));
+  Symbol* inA = Lookup("Toughness", SymbolKind::advantage, Find("A", SymbolKind::category));
+  Symbol* inB = Lookup("Toughness", SymbolKind::advantage, Find("B", SymbolKind::category));
+  ASSERT_NE(inB, nullptr);
+  EXPECT_NE(inA, inB);
+  EXPECT_EQ(inB->kind, SymbolKind::advantage);
+  EXPECT_EQ(inB->initialCost, 2);
+  EXPECT_EQ(inA->initialCost, 1);
+}
+
+TEST_F(DataFileTest, CommasInNamesAreReportedOncePerComma) {
+  EXPECT_FALSE(Read("type bonus\nBig,Bad, Wolf\n"));
+  EXPECT_EQ(Lines(), Rows({{"Untitled data file"},
+                           Error("Names should not contain a comma", "Big,Bad, Wolf"),
+                           Error("Names should not contain a comma", "Big,Bad, Wolf")}));
+  EXPECT_NE(Find("Big,Bad,Wolf", SymbolKind::bonus), nullptr);
+}
+
+TEST_F(DataFileTest, CategoryOfTwoKindsIsOneSymbol) {
+  EXPECT_TRUE(ReadFixture("shared_category.dat"));
+  Symbol* common = Find("Common", SymbolKind::category);
+  ASSERT_NE(common, nullptr);
+  EXPECT_EQ(common->itemKind, SymbolKind::advantage);
+  EXPECT_EQ(Names(CategoryList(SymbolKind::advantage)),
+            (std::vector<std::string>{"Common", "User Entered Advantages"}));
+  EXPECT_EQ(Names(CategoryList(SymbolKind::skill)), std::vector<std::string>{"User Entered Skills"});
+  EXPECT_EQ(Names(common->members), (std::vector<std::string>{"Alertness", "Stealth"}));
+  EXPECT_EQ(Find("Stealth", SymbolKind::skill)->category, common);
+}
+
+TEST_F(DataFileTest, TypeLineClearsTheCategory) {
+  EXPECT_TRUE(Read("type bonus\ncategory Group\nInside\ntype bonus\nOutside\n"));
+  EXPECT_NE(Find("Inside", SymbolKind::bonus)->category, nullptr);
+  EXPECT_EQ(Find("Outside", SymbolKind::bonus)->category, nullptr);
+}
+
+TEST_F(DataFileTest, CategoryNamedByAPlaceholderBecomesTheCategory) {
+  EXPECT_TRUE(Read("type list\nSchools;Fire\ntype spell\ncategory Fire\nFireball;M/H\n"));
+  Symbol* fire = Find("Fire", SymbolKind::category);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(fire->kind, SymbolKind::category);
+  EXPECT_EQ(fire->itemKind, SymbolKind::spell);
+  EXPECT_EQ(Find("Schools", SymbolKind::list)->members->symbol, fire);
+  EXPECT_EQ(Names(fire->members), std::vector<std::string>{"Fireball"});
+  EXPECT_EQ(Names(CategoryList(SymbolKind::spell)), std::vector<std::string>{"Fire"});
+}
+
+TEST_F(DataFileTest, MessageArgumentReplacesTheFirstMark) {
+  EXPECT_FALSE(Read("type skill\nS;Q/Z\nT;\n"));
+  EXPECT_EQ(Lines(),
+            Rows({{"Untitled data file"},
+                  Error("A difficulty must be P/E, P/A, P/H, etc., and was 'Q/Z'", "S;Q/Z"),
+                  Error("A difficulty must be P/E, P/A, P/H, etc., and was '%1'", "T;")}));
+}
+
+TEST_F(DataFileTest, ErrorsLetReadingGoOn) {
+  EXPECT_FALSE(Read("type advantage\nBad;x\nGood;5/0\n"));
+  EXPECT_NE(Find("Bad", SymbolKind::advantage), nullptr);
+  EXPECT_NE(Find("Good", SymbolKind::advantage), nullptr);
+  // The next file starts without the error.
+  UseMemoryConsole(60);
+  EXPECT_TRUE(Read("type advantage\nBetter;5/0\n"));
+}
+
+TEST(NumberConversion, IntegerAndLongRanges) {
+  struct Case {
+    const char* text;
+    std::optional<int16_t> integer;
+    std::optional<int32_t> longValue;
+  } cases[] = {
+      {"32767", 32767, 32767},
+      {"-32768", -32768, -32768},
+      {"32768", std::nullopt, 32768},
+      {"-32769", std::nullopt, -32769},
+      {"+5", 5, 5},
+      {" 7 ", 7, 7},
+      {"2147483647", std::nullopt, 2147483647},
+      {"2147483648", std::nullopt, std::nullopt},
+      {"-2147483648", std::nullopt, INT32_MIN},
+      {"99999999999999999999", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
+      {"1x", std::nullopt, std::nullopt},
+      {"1.5", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseInteger(c.text), c.integer) << c.text;
+    EXPECT_EQ(ParseLong(c.text), c.longValue) << c.text;
+  }
+}
+
+TEST(NumberConversion, Reals) {
+  struct Case {
+    const char* text;
+    std::optional<float> value;
+  } cases[] = {
+      {"1.5", 1.5f}, {"-2", -2.0f}, {"+0.25", 0.25f}, {"1e3", 1000.0f}, {".5", 0.5f},
+      {"1.", 1.0f},  {"1e39", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+      {"x", std::nullopt}, {"", std::nullopt}, {"1e", std::nullopt}, {"1.5x", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseReal(c.text), c.value) << c.text;
+}
+
+TEST(NumberConversion, FieldsAreCutToSixteenCharacters) {
+  std::string_view text = "00000000000000012;rest";
+  EXPECT_EQ(ReadIntegerField(text, ';'), 1);
+  EXPECT_EQ(text, "rest");
+  std::string_view longText = "-000000000000000099";
+  EXPECT_EQ(ReadLongField(longText, ';'), 0);
+}
+
+TEST(FieldPrimitives, NextFieldAndFieldBefore) {
+  std::string_view text = "a;b";
+  EXPECT_EQ(FieldBefore(text, ','), "");
+  EXPECT_EQ(text, "a;b");
+  EXPECT_EQ(FieldBefore(text, ';'), "a");
+  EXPECT_EQ(NextField(text, ';'), "b");
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(NextField(text, ';'), "");
+}
+
+}  // namespace
