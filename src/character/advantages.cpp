@@ -50,13 +50,15 @@ void ChangePackage(TakenItem* item, int16_t levelDelta, int16_t setLevel) {
   const Symbol* symbol = item->symbol;
   int16_t level = levelDelta != 0 ? static_cast<int16_t>(item->level + levelDelta) : setLevel;
   if (level > 1) level = 1;
-  if (level != item->level) {
-    int16_t change = static_cast<int16_t>(level - item->level);
+  int16_t change = static_cast<int16_t>(level - item->level);
+  // The new level is in place before the gives run, so a package that gives itself (directly
+  // or through another package) finds its change already made instead of recursing forever.
+  if (level <= 0) RemoveTaken(item);
+  else item->level = level;
+  if (change != 0) {
     ApplyAttributeBonuses(change, symbol->bonuses);
     ApplyPackageGives(symbol, change);
   }
-  if (level <= 0) RemoveTaken(item);
-  else item->level = level;
 }
 
 }  // namespace

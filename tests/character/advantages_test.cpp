@@ -178,6 +178,29 @@ TEST_F(AdvantagesTest, PackageGivesAtNormalCostAndIsTakenOnce) {
   EXPECT_EQ(c().attributes[1], 10);
 }
 
+TEST_F(AdvantagesTest, PackagesThatGiveThemselvesAreTakenAndDroppedOnce) {
+  Symbol* knife = Skill("Knife", Difficulty::PE, 1);
+  Symbol* self = Package("Self", 1.0f);
+  Symbol* ping = Package("Ping", 1.0f);
+  Symbol* pong = Package("Pong", 1.0f);
+  AddGives(self, self, 1);
+  AddGives(self, knife, 1);
+  AddGives(ping, pong, 1);
+  AddGives(pong, ping, 1);
+  Take(self, 1);
+  EXPECT_EQ(Level(self), 1);
+  EXPECT_FLOAT_EQ(FindTaken(knife, SymbolKind::skill)->points, 2.0f);
+  Take(ping, 1);
+  EXPECT_EQ(Level(ping), 1);
+  EXPECT_EQ(Level(pong), 1);
+  Take(self, -1);
+  EXPECT_EQ(FindTaken(self, SymbolKind::package), nullptr);
+  EXPECT_EQ(FindTaken(knife, SymbolKind::skill), nullptr);
+  Take(ping, -1);
+  EXPECT_EQ(FindTaken(ping, SymbolKind::package), nullptr);
+  EXPECT_EQ(FindTaken(pong, SymbolKind::package), nullptr);
+}
+
 TEST_F(AdvantagesTest, MeasuringPackageCostsOnOneCharacter) {
   // As the data-file reader measures: each package on top of those taken before it.
   Symbol* knife = Skill("Knife", Difficulty::PE, 1);
