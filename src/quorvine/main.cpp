@@ -1,4 +1,4 @@
-// The program entry: module set-up in dependency order, then the program body.
+// The program entry: module set-up in dependency order, then the program body or a tool.
 
 #include "character.h"
 #include "display.h"
@@ -10,11 +10,17 @@
 #include "shell.h"
 #include "symlist.h"
 #include "symtable.h"
+#include "tools.h"
 #include "wio.h"
 
 int main(int argc, char** argv) {
   SetProgramArguments(argc, argv);
-  if (!UseTerminalConsole()) return 1;
+  const ToolRequest tool = ParseToolRequest(ProgramArguments());
+  if (tool.command == ToolCommand::none) {
+    if (!UseTerminalConsole()) return 1;
+  } else if (std::optional<int> status = StartTool(tool)) {
+    return *status;
+  }
   InitQStorage();
   InitSymbolTable();
   InitCharacterModule();
@@ -23,5 +29,6 @@ int main(int argc, char** argv) {
   InitSymlist();
   InitDisplay();
   ResetHtml();
+  if (tool.command != ToolCommand::none) return RunTool(tool);
   RunProgram();
 }

@@ -46,6 +46,10 @@ void EraseEcho() {
 }
 
 [[noreturn]] void StopAfterScreen(std::string_view message) {
+  if (State().backEnd->ReportStop(message)) {
+    EndConsole();
+    std::exit(1);
+  }
   std::vector<std::string> lines = LastScreenLines(20);
   EndConsole();
   for (const std::string& line : lines) std::printf("%s\n", Cp437ToUtf8(line).c_str());

@@ -53,6 +53,14 @@ class BackEnd {
   virtual void Pause(uint32_t milliseconds) = 0;
   // Leaves full-screen mode; called once.
   virtual void End() = 0;
+  // Text written to a window, and a line end asked for (a wrap is none): the stream back end
+  // passes them on, the others show the screen instead.
+  virtual void Text(Window, char) {}
+  virtual void LineEnd() {}
+  // True for the stream back end: nobody watches pop-ups or presses keys.
+  virtual bool Streaming() const { return false; }
+  // A fatal stop's own output; false when the caller is to print the screen lines itself.
+  virtual bool ReportStop(std::string_view) { return false; }
 };
 
 // The console's module state: screen, windows in stacking order and the back end.

@@ -40,13 +40,26 @@ void RemoveRow(WindowRecord& w, int row) {
   ScreenChanged();
 }
 
+// Column 1 of the next row; on the bottom row the interior scrolls up one row.
+void NextRow(WindowRecord& w) {
+  w.column = 1;
+  if (w.row < w.interiorHeight) {
+    ++w.row;
+  } else {
+    RemoveRow(w, 1);
+    w.row = std::max<int16_t>(w.interiorHeight, 1);
+  }
+  ScreenChanged();
+}
+
 void WriteCell(WindowRecord& w, char c) {
+  State().backEnd->Text(&w, c);
   if (w.column > w.interiorWidth) {
     if (!w.definition.wrap) {
       w.column = std::min<int16_t>(w.column + 1, farthestPosition);
       return;
     }
-    PutLineEnd();
+    NextRow(w);
   }
   if (Cell* cell = CellAt(w, w.column, w.row)) {
     *cell = Cell{c, w.definition.foreground, w.definition.background};
@@ -122,15 +135,8 @@ void PutText(std::string_view text) {
 }
 
 void PutLineEnd() {
-  WindowRecord& w = Out();
-  w.column = 1;
-  if (w.row < w.interiorHeight) {
-    ++w.row;
-  } else {
-    RemoveRow(w, 1);
-    w.row = std::max<int16_t>(w.interiorHeight, 1);
-  }
-  ScreenChanged();
+  State().backEnd->LineEnd();
+  NextRow(Out());
 }
 
 void PutRightAligned(std::string_view text, int16_t width) {

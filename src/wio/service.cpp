@@ -62,7 +62,8 @@ void PopUp(Window window, std::string_view text, std::string_view suffix) {
   ClearWindow();
   HideCursor();
   PutText(text);
-  PutText(suffix);
+  // A stream has no key to press.
+  if (!State().backEnd->Streaming()) PutText(suffix);
   WaitForKey();
   HideWindow(window);
   ShowCursor();
@@ -274,6 +275,7 @@ void ReadLineEdited(std::string& text, uint16_t capacity) {
 }
 
 void PressAnyKey() {
+  if (State().backEnd->Streaming()) return;
   PutLineEnd();
   PutText("... Press any key to continue ...");
   WaitForKey();

@@ -4,6 +4,7 @@
 // pairs. Texts are code page 437 bytes; the terminal back end shows them as Unicode.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,16 @@ void UseMemoryConsole(int rows = 25);
 // Starts the terminal back end (screenRows = terminal height); false, with a message on stderr,
 // when there is no terminal or it is smaller than 80 x 25. Every window made before is forgotten.
 bool UseTerminalConsole();
+// The stream back end, for runs without a screen: the windows work as usual, and every text
+// written to any of them also goes to `sink`, one line at a time (CP437 bytes without the line
+// end; a wrap ends no line). A key request hands on the unfinished line and is answered at once
+// with Enter; after 1000 of them the program stops, as nobody is there to answer. PressAnyKey
+// neither writes nor waits, alerts leave out ", press any key", and a fatal stop hands on only
+// its own message.
+using LineSink = std::function<void(std::string_view line)>;
+void UseStreamConsole(LineSink sink);
+// A sink writing each line and "\n" to the stream.
+LineSink LinesTo(std::FILE* stream);
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
