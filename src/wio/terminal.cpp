@@ -220,6 +220,24 @@ class TerminalBackEnd : public BackEnd {
 
 }  // namespace
 
+namespace {
+
+// Home and End sequences that many terminals send whatever their terminfo entry says (tmux,
+// PuTTY, VT220 keypads); without them a lone Esc would leave the current list.
+void DefineCommonKeySequences() {
+  const struct {
+    const char* sequence;
+    int key;
+  } sequences[] = {
+      {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
+  };
+  for (const auto& entry : sequences)
+    if (key_defined(entry.sequence) == 0) define_key(entry.sequence, entry.key);
+}
+
+}  // namespace
+
 bool UseTerminalConsole() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "Quorvine must be run in a terminal.\n");
@@ -253,6 +271,7 @@ bool UseTerminalConsole() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  DefineCommonKeySequences();
   scrollok(stdscr, FALSE);
   ColourMode mode = ColourMode::none;
   if (has_colors() && start_color() == OK) {

@@ -1,0 +1,124 @@
+"""Saving, reloading, templates and the questions before unsaved changes are lost."""
+
+import os
+import subprocess
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from e2e_support import QuorvineTest, answer, new_character, wait_for_all
+
+
+class SaveTest(QuorvineTest):
+    def build_small_character(self, q):
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("a", "+")
+        q.wait_for("+10  ST:  11")
+        q.keys("Escape", "v")
+        q.wait_for("advantage categories shown")
+        q.keys("p", "Enter")
+        q.wait_for("Physical Advantages shown")
+        q.keys("Enter", "Space")
+        q.wait_for("C-Add comment")
+        q.keys("c")
+        answer(q, "New comment:", "keen ears")
+        q.keys("Escape", "Escape", "s")
+        q.wait_for("skill categories shown")
+        q.keys("m", "m", "m", "Enter")
+        q.wait_for("Melee Combat shown")
+        q.keys("b", "Space")
+        q.wait_for("P-Enter points")
+        q.keys("p")
+        answer(q, "Enter the number of skill points:", "2")
+        q.wait_for(" Broadsword               10  2.0 P/A ")
+        q.keys("Escape", "Escape", "Escape")
+        return q.wait_for("Q-Quit from Quorvine")
+
+    def save(self, q, key="s"):
+        q.keys(key)
+        q.wait_for("Character saved to disk")
+        q.keys("Space")
+        return q.wait_for("Q-Quit from Quorvine")
+
+    def read(self, name):
+        with open(os.path.join(self.characters, name), "rb") as f:
+            return f.read()
+
+    def test_a_saved_character_reloads_the_same_and_saves_the_same_bytes(self):
+        q = self.start("FANTASY")
+        new_character(q, "Tester", "Pat")
+        self.build_small_character(q)
+        before = self.save(q)
+        first_sav, first_svx = self.read("Tester.SAV"), self.read("Tester.SVX")
+        self.assertTrue(first_sav.startswith(b"QUORVINE 11\r\n"))
+        q.keys("q")
+        self.assertEqual(q.exit_status(), 0)
+
+        q = self.start("FANTASY", "Tester")
+        self.assertEqual(q.wait_for("Q-Quit from Quorvine"), before)
+        self.save(q)
+        self.assertEqual(self.read("Tester.SAV"), first_sav)
+
+        def without_save_date(svx):
+            return [line for line in svx.split(b"\r\n") if b"<dateSaved>" not in line]
+        self.assertEqual(without_save_date(self.read("Tester.SVX")), without_save_date(first_svx))
+
+        # A template holds the same lines as the save file.
+        self.save(q, "t")
+        self.assertEqual(self.read("Tester.TPL"), first_sav)
+        q.keys("q")
+        self.assertEqual(q.exit_status(), 0)
+
+    def test_unsaved_changes_ask_before_switching_and_quitting(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        # Entering any edit command counts as a change, even when nothing changes.
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("a", "Escape", "Escape")
+        q.wait_for("Q-Quit from Quorvine")
+
+        q.keys("n")
+        q.wait_for("ally want to switch? (y/n)")
+        q.keys("n")
+        screen = q.wait_for("Q-Quit from Quorvine")
+        self.assertTrue(screen.startswith("Name: Tester"))
+        q.keys("q")
+        q.wait_for("ally want to quit? (y/n)")
+        q.keys("x")
+        q.wait_for("Q-Quit from Quorvine")
+
+        # After saving neither command asks.
+        self.save(q)
+        q.keys("n")
+        q.wait_for("Character/template name?")
+        answer(q, "Character/template name?", "Tester")
+        q.wait_for("Q-Quit from Quorvine")
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("o", "Escape", "Escape", "q")
+        q.wait_for("ally want to quit? (y/n)")
+        q.keys("y")
+        self.assertEqual(q.exit_status(), 0)
+
+    def test_the_xml_export_escapes_markup_in_names(self):
+        name, player = "A&B<C>\"D'E", "P&\"<>'"
+        q = self.start("FANTASY")
+        new_character(q, name, player)
+        self.save(q)
+        q.keys("q")
+        self.assertEqual(q.exit_status(), 0)
+
+        export = os.path.join(self.characters, "A&B<C>\"D.SVX")
+        lint = subprocess.run(["xmllint", "--noout", export], capture_output=True, text=True)
+        self.assertEqual(lint.returncode, 0, lint.stderr)
+        root = ElementTree.parse(export).getroot()
+        self.assertEqual(root.tag, "GURPSCharacter")
+        self.assertEqual(root.findtext("name"), name)
+        self.assertEqual(root.findtext("playerName"), player)
+        # The save file keeps the text as it is.
+        self.assertIn(b"\r\n" + name.encode() + b"\r\n", self.read("A&B<C>\"D.SAV"))
+
+
+if __name__ == "__main__":
+    unittest.main()
