@@ -42,7 +42,7 @@ void ChangeAdvantage(TakenItem* item, int16_t levelDelta, int16_t setLevel, int1
     RemoveTaken(item);
     ApplyGives(symbol, -1);
   } else {
-    item->level = level;
+    SetLevel(item, level);
   }
 }
 
@@ -54,7 +54,7 @@ void ChangePackage(TakenItem* item, int16_t levelDelta, int16_t setLevel) {
   // The new level is in place before the gives run, so a package that gives itself (directly
   // or through another package) finds its change already made instead of recursing forever.
   if (level <= 0) RemoveTaken(item);
-  else item->level = level;
+  else SetLevel(item, level);
   if (change != 0) {
     ApplyAttributeBonuses(change, symbol->bonuses);
     ApplyPackageGives(symbol, change);
@@ -87,6 +87,7 @@ int16_t ItemCost(const TakenItem* item) {
 
 void ChangeAttribute(Symbol* attribute, int16_t delta, int16_t newValue) {
   if (attribute == nullptr || attribute->attributeIndex > 3) return;
+  RulesScope scope;
   uint8_t index = attribute->attributeIndex;
   int16_t& value = TheCharacter().attributes[index];
   // Worked in 32 bits, so a step too large for an INTEGER is refused, not wrapped.
@@ -104,6 +105,7 @@ void ChangeAttribute(Symbol* attribute, int16_t delta, int16_t newValue) {
 
 void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelta) {
   if (symbol == nullptr || !IsAdvantageKind(symbol->kind)) return;
+  RulesScope scope;
   Character& c = TheCharacter();
   TakenItem* item = FindTaken(symbol, symbol->kind);
   if (item == nullptr) {
@@ -124,6 +126,7 @@ void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t
 
 void TakePackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel) {
   if (symbol == nullptr || symbol->kind != SymbolKind::package) return;
+  RulesScope scope;
   Character& c = TheCharacter();
   TakenItem* item = FindTaken(symbol, SymbolKind::package);
   if (item == nullptr) {
@@ -219,6 +222,7 @@ void ApplyPackageGives(const Symbol* symbol, int16_t m) {
 }
 
 void RecalcMovement() {
+  RulesScope scope;
   Character& c = TheCharacter();
   c.basicSpeed = BonusTotal(opAdd, "Speed Bonus") +
                  static_cast<float>(static_cast<int16_t>(c.attributes[1] + c.attributes[3])) / 4.0f;

@@ -11,6 +11,8 @@ using namespace character_internal;
 
 namespace {
 
+constexpr const char* spellBonusName = "Spell Bonus";
+
 // The kinds whose items give bonuses, in the order they are visited.
 constexpr SymbolKind bonusKinds[] = {SymbolKind::advantage, SymbolKind::disadvantage,
                                      SymbolKind::quirk,     SymbolKind::skill,
@@ -24,28 +26,10 @@ void ForEachContribution(uint8_t op, std::string_view name, Add add) {
   for (SymbolKind kind : bonusKinds) {
     for (const TakenNode* node = c.taken[static_cast<int>(kind)]; node; node = node->next) {
       const TakenItem* item = node->item;
-      if (kind == SymbolKind::equipment && item->inUse > carriedConcealed) continue;
+      if (!Counts(item)) continue;
       for (const BonusNode* e = item->symbol->bonuses; e; e = e->next) {
         if (e->op != op || e->target == nullptr || !SameName(e->target->name, name)) continue;
-        float v = 0.0f;
-        switch (kind) {
-          case SymbolKind::skill: case SymbolKind::spell: {
-            float divisor = NodeValue(e->isReal, e->intValue, e->realValue);
-            // A skill's entry of value 0 would divide by zero: it contributes nothing.
-            v = divisor == 0.0f ? 0.0f : static_cast<float>(item->level) / divisor;
-            break;
-          }
-          case SymbolKind::equipment:
-            // A carried item's entry counts once per item, whatever its quantity: a bonus
-            // comes from having the thing, not from how many of it are carried.
-            v = NodeValue(e->isReal, e->intValue, e->realValue);
-            break;
-          default:
-            v = e->isReal ? e->realValue * static_cast<float>(item->level)
-                          : static_cast<float>(static_cast<int16_t>(e->intValue * item->level));
-            break;
-        }
-        add(v);
+        add(Contribution(item, *e));
       }
     }
   }
@@ -81,6 +65,16 @@ T ApplyModifiers(std::string_view name, T base, const SymbolListNode* modifiers,
   return r;
 }
 
+// The last two steps of a total: the IQ rule of "High IQ Guns Bonus", and the neutral factor.
+float FinishTotal(uint8_t op, bool highIqGuns, float t) {
+  if (op == opAdd && highIqGuns) {
+    int16_t iq = State().record.attributes[2];
+    if (iq >= 12) t += 2.0f;
+    else if (iq >= 10) t += 1.0f;
+  }
+  return NeutralFactor(op, t);
+}
+
 bool MayHaveModifiers(const TakenItem* item) {
   switch (item->kind) {
     case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
@@ -93,24 +87,58 @@ bool MayHaveModifiers(const TakenItem* item) {
 
 }  // namespace
 
+namespace character_internal {
+
+float Contribution(const TakenItem* item, const BonusNode& e) {
+  switch (item->kind) {
+    case SymbolKind::skill: case SymbolKind::spell: {
+      float divisor = NodeValue(e.isReal, e.intValue, e.realValue);
+      // A skill's entry of value 0 would divide by zero: it contributes nothing.
+      return divisor == 0.0f ? 0.0f : static_cast<float>(item->level) / divisor;
+    }
+    case SymbolKind::equipment:
+      // A carried item's entry counts once per item, whatever its quantity: a bonus
+      // comes from having the thing, not from how many of it are carried.
+      return NodeValue(e.isReal, e.intValue, e.realValue);
+    default:
+      return e.isReal ? e.realValue * static_cast<float>(item->level)
+                      : static_cast<float>(static_cast<int16_t>(e.intValue * item->level));
+  }
+}
+
+}  // namespace character_internal
+
 float BonusTotal(uint8_t op, std::string_view name) {
   float t = 0.0f;
-  ForEachContribution(op, name, [&t](float v) { t += v; });
-  if (op == opAdd && SameName(name, "High IQ Guns Bonus")) {
-    int16_t iq = State().record.attributes[2];
-    if (iq >= 12) t += 2.0f;
-    else if (iq >= 10) t += 1.0f;
-  }
-  return NeutralFactor(op, t);
+  float best = 0.0f;
+  if (!IndexedBonus(op, name, t, best)) ForEachContribution(op, name, [&t](float v) { t += v; });
+  return FinishTotal(op, SameName(name, "High IQ Guns Bonus"), t);
 }
+
+namespace character_internal {
+
+float BonusTotalOf(uint8_t op, const void* key, BonusNameForm form) {
+  float t = 0.0f;
+  bool highIqGuns = false;
+  if (!IndexedBonusOf(op, key, form, t, highIqGuns)) return BonusTotal(op, BonusName(key, form));
+  return FinishTotal(op, highIqGuns, t);
+}
+
+int16_t BonusTotalIntegerOf(uint8_t op, const void* key, BonusNameForm form) {
+  return RoundedInteger(BonusTotalOf(op, key, form));
+}
+
+}  // namespace character_internal
 
 int16_t BonusTotalInteger(uint8_t op, std::string_view name) {
   return RoundedInteger(BonusTotal(op, name));
 }
 
 float BonusBest(uint8_t op, std::string_view name) {
+  float total = 0.0f;
   float t = 0.0f;
-  ForEachContribution(op, name, [&t](float v) { if (v > t) t = v; });
+  if (!IndexedBonus(op, name, total, t))
+    ForEachContribution(op, name, [&t](float v) { if (v > t) t = v; });
   return NeutralFactor(op, t);
 }
 
@@ -120,15 +148,17 @@ int16_t BonusBestInteger(uint8_t op, std::string_view name) {
 
 int16_t SkillBonus(const Symbol* skill) {
   if (skill == nullptr) return 0;
+  RulesScope scope;
+  auto integer = [](const void* key, BonusNameForm form) {
+    return BonusTotalIntegerOf(opAdd, key, form);
+  };
   int16_t total = 0;
   for (const SkillModifierNode* m = skill->modifiers; m; m = m->next)
-    if (m->bonus != nullptr) total += BonusTotalInteger(opAdd, m->bonus->name);
-  std::string own = std::string(skill->name).substr(0, 100 - 7) + " Bonus";
-  total += BonusTotalInteger(opAdd, own);
+    if (m->bonus != nullptr) total += integer(m->bonus, BonusNameForm::symbolName);
+  total += integer(skill, BonusNameForm::ownBonus);
   // An item without category has no category bonus.
-  if (skill->category != nullptr)
-    total += BonusTotalInteger(opAdd, std::string(skill->category->name) + " Bonus");
-  if (skill->kind == SymbolKind::spell) total += BonusTotalInteger(opAdd, "Spell Bonus");
+  if (skill->category != nullptr) total += integer(skill->category, BonusNameForm::categoryBonus);
+  if (skill->kind == SymbolKind::spell) total += integer(spellBonusName, BonusNameForm::text);
   return total;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "internal.h"
 #include "tables.h"
 
 namespace {
@@ -52,6 +53,7 @@ int16_t LevelInSkill(const Symbol* skill) {
 
 void TakeEquipment(Symbol* symbol, int16_t delta) {
   if (symbol == nullptr) return;
+  character_internal::RulesScope scope;
   TakenItem* item = FindTaken(symbol, SymbolKind::equipment);
   if (item == nullptr) item = AddTaken(symbol);
   // No upper limit is set on quantities; they stop at the end of the INTEGER range.
@@ -69,6 +71,7 @@ void SetCarried(Symbol* symbol, char letter, char sortChar) {
     const char folded = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
     for (uint8_t location = 0; location < carriedLocationCount; ++location)
       if (carriedLetters[location] == folded) item->inUse = location;
+    character_internal::ValuesChanged(item);
     RecalcEquipment();
   } else if (sortChar != '\0') {
     item->sortChar = static_cast<uint8_t>(sortChar);
@@ -90,6 +93,7 @@ float EquipmentWeight(const TakenItem* item) {
 }
 
 void RecalcEquipment() {
+  character_internal::RulesScope scope;
   Character& c = TheCharacter();
   int64_t money = 0;
   std::fill(std::begin(c.carriedWeight), std::end(c.carriedWeight), 0.0f);

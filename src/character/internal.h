@@ -43,4 +43,59 @@ T* NewInCharacterPool() {
 // Removes a taken skill or spell, uncounting it while autoRecalc is on.
 void RemoveSkillItem(TakenItem* item);
 
+// ---- Bonus contributions ----
+
+// Does the item's entry count at all (equipment only while carried).
+inline bool Counts(const TakenItem* item) {
+  return item->kind != SymbolKind::equipment || item->inUse <= carriedConcealed;
+}
+// What one entry of a taken item adds to its bonus.
+float Contribution(const TakenItem* item, const BonusNode& entry);
+
+// ---- Indexes (index.cpp) ----
+// The taken item of each symbol mirrors the taken lists at all times. The bonus totals are
+// kept only for the length of one operation of the rules (from the outermost RulesScope):
+// every change the rules make to a taken list, a level or a carried location within it goes
+// through ItemAdded, ItemRemoved, ListReordered or ValuesChanged, which invalidate them.
+
+// Marks one operation of the rules; the outermost scope starts with no totals kept.
+class RulesScope {
+ public:
+  RulesScope();
+  ~RulesScope();
+  RulesScope(const RulesScope&) = delete;
+  RulesScope& operator=(const RulesScope&) = delete;
+};
+// Within a scope: the total and the best of a bonus (op add, multiply or divide) from the
+// index; false outside a scope or for another op.
+bool IndexedBonus(uint8_t op, std::string_view name, float& total, float& best);
+// How a bonus name is made from a key: the key is the text itself (a constant that lives as
+// long as the program), a Symbol whose name it is, a skill whose name (cut to 93 characters)
+// is followed by " Bonus", or a category whose name is followed by " Bonus".
+enum class BonusNameForm : uint8_t { text, symbolName, ownBonus, categoryBonus };
+// IndexedBonus for a name made from a key, which is looked up once per key; highIqGuns tells
+// whether the name is "High IQ Guns Bonus".
+bool IndexedBonusOf(uint8_t op, const void* key, BonusNameForm form, float& total,
+                    bool& highIqGuns);
+// The name made from a key.
+std::string BonusName(const void* key, BonusNameForm form);
+// BonusTotal of a name made from a key (bonus.cpp).
+float BonusTotalOf(uint8_t op, const void* key, BonusNameForm form);
+// Its INTEGER form.
+int16_t BonusTotalIntegerOf(uint8_t op, const void* key, BonusNameForm form);
+// Forgets everything (a new character, or module start).
+void ClearIndexes();
+// The first taken item of the symbol in the list of kind, or null.
+TakenItem* IndexedTaken(const Symbol* symbol, SymbolKind kind);
+// A new item at the front of its list.
+void ItemAdded(TakenItem* item);
+// An item unlinked from its list; nextOfSymbol is the next item of the same symbol, or null.
+void ItemRemoved(TakenItem* item, const TakenItem* nextOfSymbol);
+// A list that was put into another order.
+void ListReordered(SymbolKind kind);
+// The level or carried location of a taken item changed.
+void ValuesChanged(const TakenItem* item);
+// Sets a taken item's level.
+void SetLevel(TakenItem* item, int16_t level);
+
 }  // namespace character_internal

@@ -124,6 +124,7 @@ bool GivePrerequisites(const Symbol* symbol) {
       symbol->prerequisites->items == nullptr)
     return true;
   const PrerequisiteArray& array = *symbol->prerequisites;
+  RulesScope scope;
   ++c.giveDepth;
   bool result = true;
   for (uint16_t i = 0;; ++i) {
@@ -140,6 +141,7 @@ bool GivePrerequisites(const Symbol* symbol) {
 
 void CheckPrerequisites(SymbolKind kind) {
   if (static_cast<int>(kind) >= symbolKindCount) return;
+  RulesScope scope;
   for (TakenNode* node = TheCharacter().taken[static_cast<int>(kind)]; node; node = node->next) {
     const Symbol* symbol = node->item->symbol;
     if (PrerequisitesMet(symbol)) continue;

@@ -159,6 +159,7 @@ void InitCharacterModule() {
   state.record.pool = nullptr;
   state.dateSource = nullptr;
   state.reminder = nullptr;
+  ClearIndexes();
 }
 
 Character& TheCharacter() { return State().record; }
@@ -168,6 +169,7 @@ void SetDateSource(CalendarDate (*source)()) { State().dateSource = source; }
 void NewCharacter(bool isTemplate) {
   Character& c = State().record;
   DisposeHeap(c.pool);
+  ClearIndexes();
   c.pool = NewHeap();
   Push(c.pool);
 
@@ -205,9 +207,7 @@ void SetAutoRecalc(bool on) { State().record.autoRecalc = on; }
 
 TakenItem* FindTaken(const Symbol* symbol, SymbolKind kind) {
   if (symbol == nullptr || !IsTakenKind(kind)) return nullptr;
-  for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
-    if (node->item->symbol == symbol) return node->item;
-  return nullptr;
+  return IndexedTaken(symbol, kind);
 }
 
 void ForEachTaken(SymbolKind kind, const Symbol* category,
@@ -231,6 +231,7 @@ TakenItem* AddTaken(Symbol* symbol) {
   TakenNode*& list = State().record.taken[static_cast<int>(symbol->kind)];
   node->next = list;
   list = node;
+  ItemAdded(item);
   return item;
 }
 
@@ -240,6 +241,10 @@ void RemoveTaken(TakenItem* item) {
        link = &(*link)->next) {
     if ((*link)->item == item) {
       *link = (*link)->next;
+      const TakenItem* next = nullptr;
+      for (const TakenNode* node = *link; node != nullptr && next == nullptr; node = node->next)
+        if (node->item->symbol == item->symbol) next = node->item;
+      ItemRemoved(item, next);
       return;
     }
   }
@@ -264,6 +269,7 @@ void SortTaken(SymbolKind kind) {
     if (equipment && EquipmentKey(p) != EquipmentKey(q)) return false;
     return NameOf(p->symbol) > NameOf(q->symbol);
   });
+  ListReordered(kind);
 }
 
 const char* DisplayName(const TakenItem* item) {
@@ -280,6 +286,7 @@ const char* DisplayName(const TakenItem* item) {
 void Take(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelta,
           float pointsDelta, float setPoints, float freePointsDelta) {
   if (symbol == nullptr) return;
+  RulesScope scope;
   switch (symbol->kind) {
     case SymbolKind::attribute:
       ChangeAttribute(symbol, levelDelta, setLevel);
@@ -301,6 +308,12 @@ void Take(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelt
   }
 }
 
-float PointsByKind(SymbolKind selector) { return Points(selector, true); }
+float PointsByKind(SymbolKind selector) {
+  RulesScope scope;
+  return Points(selector, true);
+}
 
-float PointsWithoutDisadvantages(SymbolKind selector) { return Points(selector, false); }
+float PointsWithoutDisadvantages(SymbolKind selector) {
+  RulesScope scope;
+  return Points(selector, false);
+}

@@ -18,6 +18,7 @@ constexpr const char* missingQuestion =
     "the missing prerequisites, or <n>ot take this (a,g,n)?";
 constexpr const char* notAllGiven = "Not all the prerequisites could be given";
 constexpr float tolerance = 0.1f;
+constexpr const char* skillPointBonus = "Skill Point Bonus";
 
 bool SharesModifier(const Symbol* target, const Symbol* bonus) {
   for (const SkillModifierNode* m = target->modifiers; m; m = m->next)
@@ -37,9 +38,9 @@ bool SkillDefaultBase(const Symbol* skill, const Symbol* target, float& base) {
   // The target's level holds these bonuses already, and SkillBonus adds them again.
   for (const SkillModifierNode* m = skill->modifiers; m; m = m->next)
     if (m->bonus != nullptr && SharesModifier(target, m->bonus))
-      base -= BonusTotal(opAdd, m->bonus->name);
+      base -= BonusTotalOf(opAdd, m->bonus, BonusNameForm::symbolName);
   if (skill->category != nullptr && skill->category == target->category)
-    base -= BonusTotal(opAdd, std::string(skill->category->name) + " Bonus");
+    base -= BonusTotalOf(opAdd, skill->category, BonusNameForm::categoryBonus);
   float limit = static_cast<float>(Genre().maximumSkillDefault);
   if (base > limit) base = limit;
   return true;
@@ -88,7 +89,7 @@ void AddSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float points
       symbol->difficulty == static_cast<uint8_t>(Difficulty::MAS) ? 0.0f : freePointsDelta;
   item->fromDefault = item->freePoints < tolerance && item->points < tolerance;
   if (TheCharacter().autoRecalc) {
-    item->level = SkillLevel(item);
+    SetLevel(item, SkillLevel(item));
     CountItem(symbol, +1);
   }
 }
@@ -130,7 +131,7 @@ void ChangeSkill(TakenItem* item, int16_t levelDelta, int16_t setLevel, float po
     return;
   }
   if (item->freePoints < tolerance && item->points > tolerance) item->fromDefault = false;
-  item->level = SkillLevel(item);
+  SetLevel(item, SkillLevel(item));
   if (item->level == 0) RemoveSkillItem(item);
 }
 
@@ -147,6 +148,7 @@ void RemoveSkillItem(TakenItem* item) {
 
 int16_t BestDefault(const Symbol* skill, bool withBonus) {
   if (skill == nullptr) return 0;
+  RulesScope scope;
   const Character& c = TheCharacter();
   float best = 0.0f;
   float base = 0.0f;
@@ -183,13 +185,14 @@ int16_t BestDefault(const Symbol* skill, bool withBonus) {
 
 int16_t SkillLevel(const TakenItem* item) {
   if (item == nullptr || item->symbol == nullptr) return 0;
+  RulesScope scope;
   const Symbol* symbol = item->symbol;
   float m = 1.0f;
   float dv = 1.0f;
   if (item->kind == SymbolKind::skill && IsMental(symbol->difficulty)) {
-    m = static_cast<float>(BonusTotalInteger(opMultiply, "Skill Point Bonus"));
+    m = static_cast<float>(BonusTotalIntegerOf(opMultiply, skillPointBonus, BonusNameForm::text));
     if (m < 0.1f) m = 1.0f;
-    dv = static_cast<float>(BonusTotalInteger(opDivide, "Skill Point Bonus"));
+    dv = static_cast<float>(BonusTotalIntegerOf(opDivide, skillPointBonus, BonusNameForm::text));
     if (dv < 0.1f) dv = 1.0f;
   }
   int16_t rel =
@@ -203,15 +206,17 @@ int16_t SkillLevel(const TakenItem* item) {
 }
 
 void RecalcSkills() {
+  RulesScope scope;
   for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
     ForEachTaken(kind, nullptr, [](TakenItem* item) {
-      if (item->points + item->freePoints > 0.3f) item->level = SkillLevel(item);
+      if (item->points + item->freePoints > 0.3f) SetLevel(item, SkillLevel(item));
       return true;
     });
   RecalcDefaults();
 }
 
 void RecalcDefaults() {
+  RulesScope scope;
   ForEachTaken(SymbolKind::skill, nullptr, [](TakenItem* item) {
     if (item->points + item->freePoints < 0.3f || item->fromDefault) {
       const Symbol* symbol = item->symbol;
@@ -222,9 +227,9 @@ void RecalcDefaults() {
             symbol->difficulty,
             static_cast<int16_t>(BestDefault(symbol, false) - BasedOnValue(symbol))));
       if (item->points + item->freePoints < 0.3f)
-        item->level = BestDefault(symbol, true);
+        SetLevel(item, BestDefault(symbol, true));
       else if (item->fromDefault)
-        item->level = SkillLevel(item);
+        SetLevel(item, SkillLevel(item));
     }
     return true;
   });
@@ -235,6 +240,7 @@ void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float point
   if (symbol == nullptr ||
       (symbol->kind != SymbolKind::skill && symbol->kind != SymbolKind::spell))
     return;
+  RulesScope scope;
   Character& c = TheCharacter();
   bool canRaise = levelDelta > 0 || pointsDelta > tolerance || setLevel > 0 ||
                   setPoints > tolerance;
