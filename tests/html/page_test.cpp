@@ -1,5 +1,8 @@
 // The whole sheet: file name, head with the style sheet, body, completion and failure reports.
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 
 #include "sheet_fixture.h"
@@ -137,6 +140,29 @@ TEST_F(PageTest, UnwritableSheetIsReportedWithTheReason) {
   GenerateSheet(false);
   EXPECT_EQ(Shown("generated."), 1);
   EXPECT_EQ(Shown("count should"), 0);
+}
+
+// A write that fails part-way (here the file-size limit, as a full disk would) must leave the
+// old sheet whole and no temporary file beside it.
+TEST_F(PageTest, FailedWriteKeepsTheOldSheet) {
+  const std::filesystem::path sheetFile = scratch / "work" / "Bob Smith.htm";
+  const std::string old = "the sheet written last time\r\n";
+  std::ofstream(sheetFile, std::ios::binary) << old;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  GenerateSheet(false);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+  EXPECT_EQ(Shown("The HTML file \"Bob Smith.htm\" could not be written: File too large"), 1);
+  EXPECT_EQ(FileText(sheetFile.string()), old);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "work"))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"Bob Smith.htm"});
 }
 
 }  // namespace
