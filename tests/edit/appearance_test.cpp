@@ -49,7 +49,7 @@ TEST_F(AppearanceTest, EditAppearanceReplacesNonEmptyAnswersOnly) {
 }
 
 TEST_F(AppearanceTest, RollsComeInOrderHeightComplexionHairEyes) {
-  // The spec's tables, indexed by roll - 3.
+  // The appearance tables, indexed by roll - 3.
   const char* complexion[16] = {
       "Blue-black skin", "Black skin", "Black skin", "Black skin", "White skin with freckles",
       "White tanned skin", "White skin", "White skin", "Brown skin", "Brown skin",
