@@ -16,16 +16,6 @@ namespace {
 // Bonus names compare as whole texts up to symbolNameCapacity characters.
 std::string_view BonusKey(std::string_view name) { return name.substr(0, symbolNameCapacity); }
 
-bool GivesBonuses(SymbolKind kind) {
-  switch (kind) {
-    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
-    case SymbolKind::skill: case SymbolKind::spell: case SymbolKind::equipment:
-    case SymbolKind::package:
-      return true;
-    default:
-      return false;
-  }
-}
 
 struct StringHash {
   using is_transparent = void;
@@ -136,7 +126,7 @@ void BuildBonusIndex() {
   ++indexes.slotGeneration;
   const Character& c = State().record;
   for (int kind = 0; kind < symbolKindCount; ++kind) {
-    if (!GivesBonuses(static_cast<SymbolKind>(kind))) continue;
+    if (!IsTakenKind(static_cast<SymbolKind>(kind))) continue;
     for (const TakenNode* node = c.taken[kind]; node; node = node->next)
       IndexItem(node->item, false);
   }
@@ -248,7 +238,7 @@ void ItemAdded(TakenItem* item) {
   Indexes& indexes = TheIndexes();
   // The newest item heads its list, so it is the one a walk would find first.
   indexes.taken[static_cast<int>(item->kind)][item->symbol] = item;
-  if (indexes.bonusesBuilt && GivesBonuses(item->kind)) IndexItem(item, true);
+  if (indexes.bonusesBuilt && IsTakenKind(item->kind)) IndexItem(item, true);
 }
 
 void ItemRemoved(TakenItem* item, const TakenItem* nextOfSymbol) {
@@ -259,7 +249,7 @@ void ItemRemoved(TakenItem* item, const TakenItem* nextOfSymbol) {
     if (nextOfSymbol != nullptr) found->second = const_cast<TakenItem*>(nextOfSymbol);
     else map.erase(found);
   }
-  if (!indexes.bonusesBuilt || !GivesBonuses(item->kind)) return;
+  if (!indexes.bonusesBuilt || !IsTakenKind(item->kind)) return;
   for (const BonusNode* e = item->symbol->bonuses; e; e = e->next) {
     if (e->target == nullptr) continue;
     BonusSlot* slot = FindSlot(e->target->name);
@@ -278,11 +268,11 @@ void ListReordered(SymbolKind kind) {
   for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
     map.emplace(node->item->symbol, node->item);
   // The order of the contributions follows the list.
-  if (GivesBonuses(kind)) indexes.bonusesBuilt = false;
+  if (IsTakenKind(kind)) indexes.bonusesBuilt = false;
 }
 
 void ValuesChanged(const TakenItem* item) {
-  if (!TheIndexes().bonusesBuilt || !GivesBonuses(item->kind)) return;
+  if (!TheIndexes().bonusesBuilt || !IsTakenKind(item->kind)) return;
   for (const BonusNode* e = item->symbol->bonuses; e; e = e->next)
     if (e->target != nullptr)
       if (BonusSlot* slot = FindSlot(e->target->name)) MarkStale(*slot);

@@ -18,6 +18,8 @@ struct CharacterState {
 };
 CharacterState& State();
 
+// The kinds a character can take (and whose taken items give bonuses).
+bool IsTakenKind(SymbolKind kind);
 // Names compared as whole texts up to symbolNameCapacity characters.
 bool SameName(std::string_view a, std::string_view b);
 // "ST Bonus" ... "HT Bonus" by attribute index.

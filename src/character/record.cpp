@@ -11,6 +11,17 @@
 
 namespace character_internal {
 
+bool IsTakenKind(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+    case SymbolKind::skill: case SymbolKind::spell: case SymbolKind::equipment:
+    case SymbolKind::package:
+      return true;
+    default:
+      return false;
+  }
+}
+
 CharacterState& State() {
   static CharacterState state;
   return state;
@@ -53,16 +64,6 @@ void PutTwoDigits(char* at, int value) {
   at[1] = static_cast<char>('0' + value % 10);
 }
 
-bool IsTakenKind(SymbolKind kind) {
-  switch (kind) {
-    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
-    case SymbolKind::skill: case SymbolKind::spell: case SymbolKind::equipment:
-    case SymbolKind::package:
-      return true;
-    default:
-      return false;
-  }
-}
 
 int EquipmentKey(const TakenItem* item) { return item->inUse * 256 + item->sortChar; }
 

@@ -56,14 +56,7 @@ void CharacterCell(const Character& character) {
   Indent();
   WriteMarkup("<p>");
   WriteText("Character: ");
-  std::string_view prefix = FieldText(character.namePrefix);
-  if (!prefix.empty()) {
-    WriteText(prefix);
-    WriteText(" ");
-  }
-  WriteText(FieldText(character.name));
-  WriteText(" ");
-  WriteText(FieldText(character.nameSuffix));
+  WriteFullName(character);
   WriteLine("</p>");
   CloseDiv();
 

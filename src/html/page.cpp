@@ -26,14 +26,7 @@ void WriteHead(const Character& character) {
   WriteLine("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"/>");
   WriteMarkup("  <title>");
   WriteText("GURPS Character Sheet for ");
-  std::string_view prefix = FieldText(character.namePrefix);
-  if (!prefix.empty()) {
-    WriteText(prefix);
-    WriteText(" ");
-  }
-  WriteText(FieldText(character.name));
-  WriteText(" ");
-  WriteText(FieldText(character.nameSuffix));
+  WriteFullName(character);
   WriteLine("</title>");
   NewLine();
   CopyStyleSheet([](std::string_view line) { WriteLine(line); });

@@ -336,6 +336,16 @@ std::string Escaped(std::string_view text) {
 }
 
 void WriteText(std::string_view text) { Write(Escaped(text)); }
+void WriteFullName(const Character& character) {
+  std::string_view prefix = FieldText(character.namePrefix);
+  if (!prefix.empty()) {
+    WriteText(prefix);
+    WriteText(" ");
+  }
+  WriteText(FieldText(character.name));
+  WriteText(" ");
+  WriteText(FieldText(character.nameSuffix));
+}
 void WriteMarkup(std::string_view text) { Write(text); }
 void WriteLine(std::string_view text) {
   Write(text);

@@ -66,6 +66,8 @@ void Comment(std::string_view text);
 std::string Escaped(std::string_view text);
 // Writes the text escaped.
 void WriteText(std::string_view text);
+// Writes prefix (and a blank when there is one), name, a blank and suffix, escaped.
+void WriteFullName(const Character& character);
 // Writes the text unchanged.
 void WriteMarkup(std::string_view text);
 // Writes the text unchanged and a line break.
