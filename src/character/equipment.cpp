@@ -49,18 +49,29 @@ int16_t LevelInSkill(const Symbol* skill) {
   return BestDefault(skill, true);
 }
 
+// An item's bonuses count once it is taken and carried; skill levels and movement that read
+// them follow at once instead of at the next unrelated change.
+void FollowEquipmentBonuses(const Symbol* symbol) {
+  const Character& c = TheCharacter();
+  if (symbol->bonuses == nullptr || !c.autoRecalc || c.giveDepth != 0) return;
+  RecalcSkills();
+  RecalcMovement();
+}
+
 }  // namespace
 
 void TakeEquipment(Symbol* symbol, int16_t delta) {
   if (symbol == nullptr) return;
   character_internal::RulesScope scope;
   TakenItem* item = FindTaken(symbol, SymbolKind::equipment);
+  const bool wasTaken = item != nullptr;
   if (item == nullptr) item = AddTaken(symbol);
   // No upper limit is set on quantities; they stop at the end of the INTEGER range.
   const int32_t quantity = int32_t{item->quantity} + delta;
   item->quantity = quantity < 0 ? 0 : ClampToInteger(quantity);
   if (item->quantity == 0) RemoveTaken(item);
   if (TheCharacter().autoRecalc) RecalcEquipment();
+  if (wasTaken != (item->quantity != 0)) FollowEquipmentBonuses(symbol);
 }
 
 void SetCarried(Symbol* symbol, char letter, char sortChar) {
@@ -73,6 +84,7 @@ void SetCarried(Symbol* symbol, char letter, char sortChar) {
       if (carriedLetters[location] == folded) item->inUse = location;
     character_internal::ValuesChanged(item);
     RecalcEquipment();
+    FollowEquipmentBonuses(symbol);
   } else if (sortChar != '\0') {
     item->sortChar = static_cast<uint8_t>(sortChar);
     SortTaken(SymbolKind::equipment);

@@ -205,21 +205,41 @@ int16_t SkillLevel(const TakenItem* item) {
   return level > 0 ? level : 0;
 }
 
-void RecalcSkills() {
-  RulesScope scope;
+namespace {
+
+uint16_t TakenSkillsAndSpells() {
+  uint16_t count = 0;
   for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
-    ForEachTaken(kind, nullptr, [](TakenItem* item) {
-      if (item->points + item->freePoints > 0.3f) SetLevel(item, SkillLevel(item));
+    ForEachTaken(kind, nullptr, [&count](TakenItem*) {
+      ++count;
       return true;
     });
-  RecalcDefaults();
+  return count;
 }
 
-void RecalcDefaults() {
-  RulesScope scope;
-  ForEachTaken(SymbolKind::skill, nullptr, [](TakenItem* item) {
+// One pass over the skills and spells that have points; true when a level moved.
+bool RecalcPointedSkillsOnce() {
+  bool moved = false;
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
+    ForEachTaken(kind, nullptr, [&moved](TakenItem* item) {
+      if (item->points + item->freePoints > 0.3f) {
+        const int16_t oldLevel = item->level;
+        SetLevel(item, SkillLevel(item));
+        if (item->level != oldLevel) moved = true;
+      }
+      return true;
+    });
+  return moved;
+}
+
+// One pass over the skills held at, or improved from, a default; true when a value moved.
+bool RecalcDefaultsOnce() {
+  bool moved = false;
+  ForEachTaken(SymbolKind::skill, nullptr, [&moved](TakenItem* item) {
     if (item->points + item->freePoints < 0.3f || item->fromDefault) {
       const Symbol* symbol = item->symbol;
+      const int16_t oldLevel = item->level;
+      const float oldFreePoints = item->freePoints;
       if (IsManeuver(symbol->difficulty))
         item->freePoints = 0.0f;
       else
@@ -230,9 +250,34 @@ void RecalcDefaults() {
         SetLevel(item, BestDefault(symbol, true));
       else if (item->fromDefault)
         SetLevel(item, SkillLevel(item));
+      if (item->level != oldLevel || item->freePoints != oldFreePoints) moved = true;
     }
     return true;
   });
+  return moved;
+}
+
+}  // namespace
+
+// Levels feed each other (a skill's level counts toward bonuses and defaults of skills
+// further down the list), so one pass in list order can leave stale levels, most of all after
+// loading, when no level has been computed yet. The passes repeat until nothing moves; a chain
+// of such dependencies is never longer than the list, which bounds them.
+void RecalcSkills() {
+  RulesScope scope;
+  const uint16_t count = TakenSkillsAndSpells();
+  for (uint16_t pass = 0; pass <= count; ++pass) {
+    bool moved = RecalcPointedSkillsOnce();
+    if (RecalcDefaultsOnce()) moved = true;
+    if (!moved) break;
+  }
+}
+
+void RecalcDefaults() {
+  RulesScope scope;
+  const uint16_t count = TakenSkillsAndSpells();
+  for (uint16_t pass = 0; pass <= count && RecalcDefaultsOnce(); ++pass) {
+  }
 }
 
 void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float pointsDelta,

@@ -254,3 +254,18 @@ TEST_F(SkillsTest, MovementFollowsDexterityAndHealth) {
 }
 
 }  // namespace
+
+TEST_F(SkillsTest, LevelsSettleWhenSkillsFeedEachOtherThroughBonuses) {
+  // Beta's level counts toward "Alpha Bonus" (level / 10); Alpha sorts first.
+  Symbol* alpha = Skill("Alpha", Difficulty::PE, 1);
+  Symbol* beta = Skill("Beta", Difficulty::PE, 1);
+  AddBonus(beta, "Alpha Bonus", opAdd, 10);
+  SetAutoRecalc(false);  // as a save file is read: values are only stored
+  Take(alpha, 0, 0, 0, 0.0f, 1.0f);
+  Take(beta, 0, 0, 0, 0.0f, 1.0f);
+  SortTaken(SymbolKind::skill);
+  SetAutoRecalc(true);
+  RecalcSkills();
+  EXPECT_EQ(FindTaken(beta, SymbolKind::skill)->level, 10);
+  EXPECT_EQ(FindTaken(alpha, SymbolKind::skill)->level, 11);
+}

@@ -443,3 +443,21 @@ TEST_F(EquipmentTest, WeaponSkillAccuracyAndMalfunction) {
 }
 
 }  // namespace
+
+TEST_F(EquipmentTest, CarriedBonusesReachSkillLevelsAndMovementAtOnce) {
+  Symbol* stealth = Skill("Stealth", 1 /* P/A */, 1 /* DX */);
+  Take(stealth, 0, 0, 0, 2.0f);
+  ASSERT_EQ(FindTaken(stealth, SymbolKind::skill)->level, 10);
+  Symbol* cloak = Item("Cloak", "", 50, 2.0f,
+                       {{"Stealth Bonus", opAdd, 2.0f}, {"Speed Bonus", opAdd, 1.0f}});
+  Take(cloak, 1);
+  EXPECT_EQ(FindTaken(stealth, SymbolKind::skill)->level, 12);
+  EXPECT_FLOAT_EQ(C().basicSpeed, 6.0f);
+  SetCarried(cloak, 'p', '\0');  // in the pack its bonuses no longer count
+  EXPECT_EQ(FindTaken(stealth, SymbolKind::skill)->level, 10);
+  SetCarried(cloak, 'c', '\0');
+  EXPECT_EQ(FindTaken(stealth, SymbolKind::skill)->level, 12);
+  Take(cloak, -1);
+  EXPECT_EQ(FindTaken(stealth, SymbolKind::skill)->level, 10);
+  EXPECT_FLOAT_EQ(C().basicSpeed, 5.0f);
+}
