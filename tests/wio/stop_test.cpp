@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "wio.h"
 
 namespace {
@@ -14,7 +16,7 @@ class StopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseMemoryConsole(25);
-    path_ = ::testing::TempDir() + "wio_stop_stdout.txt";
+    path_ = ::testing::TempDir() + "wio_stop_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." + std::to_string(getpid()) + ".txt";
     std::remove(path_.c_str());
   }
   void RedirectStdout() { ASSERT_NE(std::freopen(path_.c_str(), "w", stdout), nullptr); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "wio.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST_F(StreamTest, QuestionsAndPopUpsAreLinesAndNeverWait) {
 class StreamStopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "wio_stream_stdout.txt";
+    path_ = ::testing::TempDir() + "wio_stream_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." + std::to_string(getpid()) + ".txt";
     std::remove(path_.c_str());
   }
   void TearDown() override { UseMemoryConsole(25); }
