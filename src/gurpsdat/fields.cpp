@@ -1,8 +1,10 @@
 // Reader state, line normalisation, field primitives, messages and item publication.
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "internal.h"
@@ -20,6 +22,13 @@ void ResetReader() { Reader() = ReaderState{}; }
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 0x80 in every byte of `word` that is a space, zero elsewhere.
+uint64_t SpaceBytes(uint64_t word) {
+  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t v = word ^ 0x2020202020202020u;
+  return ~(((v & low7) + low7) | v | low7);  // exact: no carry between bytes
+}
 
 std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -71,6 +80,41 @@ std::size_t NormaliseLine(std::string_view input, char* out) {
   const char* in = input.data();
   const char* const end = in + input.size();
   std::size_t length = 0;
+  if (input.find('\t') == std::string_view::npos) {
+    // Without tabs the rule comes down to this: a space is dropped at the start, next to a
+    // separator or before another space, and every other character is kept.
+    const auto keepSpace = [&] {
+      return length > 0 && !special[static_cast<unsigned char>(out[length - 1])] &&
+             !(in + 1 < end && special[static_cast<unsigned char>(in[1])]);
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight characters at a time up to the next space. The output never runs ahead of the
+      // input, so the eight bytes stored stay within input.size().
+      while (end - in >= 8) {
+        uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        std::memcpy(out + length, in, sizeof word);
+        const uint64_t spaces = SpaceBytes(word);
+        if (spaces == 0) {
+          length += 8;
+          in += 8;
+          continue;
+        }
+        const int before = std::countr_zero(spaces) / 8;
+        length += before;
+        in += before;
+        if (keepSpace()) out[length++] = ' ';
+        ++in;
+      }
+    }
+    for (; in < end; ++in) {
+      if (*in != ' ')
+        out[length++] = *in;
+      else if (keepSpace())
+        out[length++] = ' ';
+    }
+    return length;
+  }
   while (in < end && *in == ' ') ++in;
   while (in < end) {
     char c = *in++;
@@ -97,8 +141,11 @@ std::string_view NextField(std::string_view& text, char separator) {
 }
 
 std::string_view FieldBefore(std::string_view& text, char separator) {
-  if (text.find(separator) == std::string_view::npos) return {};
-  return NextField(text, separator);
+  const std::size_t at = text.find(separator);
+  if (at == std::string_view::npos) return {};
+  const std::string_view field = text.substr(0, at);
+  text.remove_prefix(at + 1);
+  return field;
 }
 
 std::optional<int16_t> ParseInteger(std::string_view text) {

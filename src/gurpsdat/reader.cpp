@@ -1,5 +1,6 @@
 // ReadDataFile: physical and logical lines, the header, sections and category lines.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -38,12 +39,17 @@ class LineSource {
       std::size_t span = size_ - position_;
       const auto* feed = static_cast<const char*>(std::memchr(start, '\n', span));
       if (feed != nullptr) span = static_cast<std::size_t>(feed - start);
-      for (std::size_t i = 0; i < span; ++i) {
-        const char c = start[i];
-        if (c == '\r') continue;
-        out[length++] = c;
+      for (std::size_t i = 0; i < span;) {
+        // Runs between carriage returns are copied whole.
+        const auto* carriage = static_cast<const char*>(std::memchr(start + i, '\r', span - i));
+        const std::size_t runEnd =
+            carriage != nullptr ? static_cast<std::size_t>(carriage - start) : span;
+        const std::size_t taken = std::min(runEnd - i, lineCapacity - length);
+        std::memcpy(out + length, start + i, taken);
+        length += taken;
+        i += taken;
         if (length == lineCapacity) {
-          position_ += i + 1;
+          position_ += i;
           // A line of exactly the capacity is not followed by an empty piece.
           while (Peek() == '\r') Get();
           if (Peek() == '\n') {
@@ -52,6 +58,7 @@ class LineSource {
           }
           return true;
         }
+        if (i == runEnd && carriage != nullptr) ++i;
       }
       position_ += span;
       if (feed != nullptr) {

@@ -22,9 +22,17 @@ namespace {
 
 constexpr int stackDepth = 2;
 constexpr int64_t fullBlockParagraphs = 2047;
+// Reading the system's figure costs a file read, so a new block may use the last figure less
+// what the pool has taken since: for at most this many blocks, and only while that figure is
+// far above fullBlockParagraphs (64 MB), where memory used by others in between cannot change
+// the block's size.
+constexpr int blocksPerMeasurement = 256;
+constexpr int64_t estimateFloorParagraphs = int64_t{64} * 1024 * 1024 / 16;
 constexpr std::size_t dataAlignment = alignof(std::max_align_t);
 constexpr std::size_t blockRecordSize =
     (sizeof(Block) + dataAlignment - 1) / dataAlignment * dataAlignment;
+// Kept back from the system so that the out-of-memory stop can still draw and print.
+constexpr std::size_t stopReserveBytes = 256 * 1024;
 
 constexpr const char* overflowMessage = "QStorage.Push:  Stack overflow.  Aborting.";
 constexpr const char* underflowMessage = "QStorage.Pop:  Stack underflow.  Aborting.";
@@ -41,6 +49,10 @@ struct PoolState {
   // Every allocation taken from the system, so a new start can hand it back.
   std::vector<void*> systemMemory;
   int64_t (*freeParagraphsProbe)() = nullptr;
+  // The last measurement of free system memory, less the blocks taken since.
+  int64_t estimatedFreeParagraphs = 0;
+  int blocksSinceMeasurement = blocksPerMeasurement;
+  void* stopReserve = nullptr;
 };
 
 PoolState& State() {
@@ -49,10 +61,19 @@ PoolState& State() {
 }
 
 [[noreturn]] void PoolStop(const char* message) {
+  std::free(State().stopReserve);
+  State().stopReserve = nullptr;
   PutLineEnd();
   PutText(message);
   PutLineEnd();
   FatalStop();
+}
+
+// Memory outside the pool (strings, tables) ran out: the same stop as the pool's, rather than
+// an uncaught exception that would leave the terminal in full-screen mode.
+void SystemMemoryExhausted() {
+  std::set_new_handler(nullptr);
+  PoolStop(outOfMemoryMessage);
 }
 
 void* SystemAllocate(std::size_t bytes) {
@@ -85,15 +106,29 @@ int64_t FreeSystemParagraphs() {
                                               : MeasuredFreeParagraphs();
 }
 
+// The free memory the block-size rule goes by.
+int64_t FreeParagraphsForBlock() {
+  PoolState& state = State();
+  if (state.freeParagraphsProbe != nullptr) return state.freeParagraphsProbe();
+  if (state.blocksSinceMeasurement >= blocksPerMeasurement ||
+      state.estimatedFreeParagraphs < estimateFloorParagraphs) {
+    state.estimatedFreeParagraphs = MeasuredFreeParagraphs();
+    state.blocksSinceMeasurement = 0;
+  }
+  return state.estimatedFreeParagraphs;
+}
+
 // A block from the system: the standard size while memory lasts, else what is left.
 Block* SystemBlock(std::size_t size) {
-  const int64_t paragraphs = FreeSystemParagraphs();
+  const int64_t paragraphs = FreeParagraphsForBlock();
   const int64_t blockSize =
       paragraphs >= fullBlockParagraphs ? standardBlockSize : (paragraphs - 1) * 16;
   if (blockSize < static_cast<int64_t>(size) || blockSize < blockHeaderSize)
     PoolStop(outOfMemoryMessage);
   const int32_t capacity = static_cast<int32_t>(blockSize) - blockHeaderSize;
   auto* memory = static_cast<unsigned char*>(SystemAllocate(blockRecordSize + capacity));
+  State().estimatedFreeParagraphs -= blockSize / 16;
+  ++State().blocksSinceMeasurement;
   Block* block = new (memory) Block;
   block->dataStart = memory + blockRecordSize;
   block->capacity = capacity;
@@ -133,7 +168,11 @@ unsigned char* Bump(Heap& heap, std::size_t size) {
 }
 
 std::size_t PaddingFor(const unsigned char* address, std::size_t alignment) {
-  return (alignment - reinterpret_cast<std::uintptr_t>(address) % alignment) % alignment;
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  // Alignments of types are powers of two: a mask instead of two divisions.
+  if ((alignment & (alignment - 1)) == 0)
+    return (alignment - (at & (alignment - 1))) & (alignment - 1);
+  return (alignment - at % alignment) % alignment;
 }
 
 // The pool sets itself up on first use when nobody called InitQStorage yet.
@@ -147,9 +186,12 @@ Heap& AllocationHeap() {
 void InitQStorage() {
   PoolState& state = State();
   for (void* memory : state.systemMemory) std::free(memory);
+  std::free(state.stopReserve);
   int64_t (*probe)() = state.freeParagraphsProbe;
   state = PoolState{};
   state.freeParagraphsProbe = probe;
+  state.stopReserve = std::malloc(stopReserveBytes);
+  std::set_new_handler(SystemMemoryExhausted);
   state.rootHeap = NewHeap();
   state.currentHeap = state.rootHeap;
 }

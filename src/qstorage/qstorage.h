@@ -21,7 +21,8 @@ inline constexpr int32_t standardBlockSize = 32767;
 inline constexpr int32_t blockHeaderSize = 12;
 inline constexpr int32_t standardBlockCapacity = standardBlockSize - blockHeaderSize;
 
-// Sets the pool up anew: root heap created and current, everything else empty.
+// Sets the pool up anew: root heap created and current, everything else empty. From then on
+// memory refused to `new` anywhere in the program stops it as an exhausted pool does.
 void InitQStorage();
 // `size` bytes from the current heap; never null (an exhausted pool stops the program).
 void ALLOCATE(void*& p, uint16_t size);

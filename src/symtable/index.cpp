@@ -1,6 +1,6 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <functional>
 
 #include "internal.h"
 
@@ -8,13 +8,84 @@ namespace symtable {
 
 namespace {
 
-constexpr std::size_t initialSlots = 1024;
+constexpr std::size_t initialSlots = 4096;
+// Growing fourfold at three quarters full rehashes each name about a third as often as
+// doubling would; the table is then between 19 and 75 % full.
+constexpr std::size_t growthFactor = 4;
 constexpr std::size_t fullChunk = 128;
 constexpr std::size_t builtChunk = 64;
+constexpr std::size_t headBytes = sizeof(NameIndex::Key::head);
+constexpr uint64_t hashMask = (uint64_t{1} << 56) - 1;
 
-uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+uint64_t Mix(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+  return hash ^ (hash >> 29);
+}
 
-bool NameIs(const Symbol* symbol, std::string_view name) {
+uint64_t LoadWord(const char* text) {
+  uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+uint64_t LoadHalf(const char* text) {
+  uint32_t half;
+  std::memcpy(&half, text, sizeof half);
+  if constexpr (std::endian::native == std::endian::big) half = __builtin_bswap32(half);
+  return half;
+}
+
+// The first 16 bytes of a name, byte i at bits 8i of its word, zero padded. Short names are
+// read by overlapping fixed-size loads combined in registers, not copied byte by byte.
+void ReadHead(std::string_view name, uint64_t (&head)[2]) {
+  const char* text = name.data();
+  const std::size_t size = name.size();
+  head[0] = head[1] = 0;
+  if (size >= headBytes) {
+    head[0] = LoadWord(text);
+    head[1] = LoadWord(text + 8);
+  } else if (size > 8) {
+    head[0] = LoadWord(text);
+    head[1] = LoadWord(text + size - 8) >> (8 * (headBytes - size));
+  } else if (size == 8) {
+    head[0] = LoadWord(text);
+  } else if (size >= 4) {
+    head[0] = LoadHalf(text) | LoadHalf(text + size - 4) << (8 * (size - 4));
+  } else if (size > 0) {
+    const auto byte = [&](std::size_t i) {
+      return uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    };
+    head[0] = byte(0) | byte(size / 2) | byte(size - 1);
+  }
+}
+
+// The hash reads the name eight bytes at a time, the head being its first two words; a
+// last partial word is read as the name's last eight bytes.
+NameIndex::Key NameKey(std::string_view name) {
+  NameIndex::Key key;
+  key.name = name;
+  const std::size_t size = name.size();
+  ReadHead(name, key.head);
+  uint64_t hash = Mix(Mix(size, key.head[0]), key.head[1]);
+  for (std::size_t at = headBytes; at < size; at += sizeof(uint64_t))
+    hash = Mix(hash, LoadWord(name.data() + std::min(at, size - sizeof(uint64_t))));
+  hash = (hash ^ (hash >> 32)) * 0xD6E8FEB86659FD93u;
+  hash ^= hash >> 32;
+  key.tag = (hash & hashMask) | (uint64_t{std::min<std::size_t>(size, 255)} << 56);
+  return key;
+}
+
+bool SameKey(uint64_t tag, const uint64_t (&head)[2], const NameIndex::Key& key) {
+  return tag == key.tag && head[0] == key.head[0] && head[1] == key.head[1];
+}
+
+// With tag and head equal, the names have the same length and first 16 bytes.
+bool RestMatches(const Symbol* symbol, std::string_view name) {
+  if (name.size() <= headBytes) return true;
+  if (name.size() < 255)
+    return std::memcmp(symbol->name + headBytes, name.data() + headBytes,
+                       name.size() - headBytes) == 0;
   return std::string_view(symbol->name) == name;
 }
 
@@ -24,20 +95,30 @@ void NameIndex::Clear() {
   slots_.assign(initialSlots, Slot{});
   used_ = 0;
   older_.clear();
+  lastValid_ = false;
 }
 
-std::size_t NameIndex::Find(std::string_view name, uint64_t hash) const {
+std::size_t NameIndex::Find(const Key& key) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  while (slots_[i].newest != nullptr &&
-         (slots_[i].hash != hash || !NameIs(slots_[i].newest, name)))
-    i = (i + 1) & mask;
-  return i;
+  for (std::size_t i = key.tag & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.newest == nullptr ||
+        (SameKey(slot.tag, slot.head, key) && RestMatches(slot.newest, key.name)))
+      return i;
+  }
 }
 
 Symbol* NameIndex::Newest(std::string_view name) const {
   if (slots_.empty()) return nullptr;
-  return slots_[Find(name, HashOf(name))].newest;
+  const Key key = NameKey(name);
+  const std::size_t at = Find(key);
+  lastValid_ = name.size() <= headBytes;
+  if (lastValid_) {
+    lastKey_ = key;
+    lastKey_.name = {};
+    lastSlot_ = at;
+  }
+  return slots_[at].newest;
 }
 
 Symbol* NameIndex::Older(const Symbol* symbol) const {
@@ -48,24 +129,28 @@ Symbol* NameIndex::Older(const Symbol* symbol) const {
 
 void NameIndex::Add(Symbol* symbol, std::string_view name) {
   if (slots_.empty()) Clear();
-  const uint64_t hash = HashOf(name);
-  Slot& slot = slots_[Find(name, hash)];
+  const Key key = NameKey(name);
+  // A remembered key is a short name, which the tag and head identify completely.
+  const bool remembered = lastValid_ && SameKey(lastKey_.tag, lastKey_.head, key);
+  const std::size_t at = remembered ? lastSlot_ : Find(key);
+  lastValid_ = false;
+  Slot& slot = slots_[at];
   if (slot.newest != nullptr) {
     older_[symbol] = slot.newest;
     slot.newest = symbol;
     return;
   }
-  slot = Slot{hash, symbol};
-  if (++used_ * 2 > slots_.size()) Grow();
+  slot = Slot{key.tag, symbol, {key.head[0], key.head[1]}};
+  if (++used_ * 4 > slots_.size() * 3) Grow();
 }
 
 void NameIndex::Grow() {
-  std::vector<Slot> old(slots_.size() * 2);
+  std::vector<Slot> old(slots_.size() * growthFactor);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.newest == nullptr) continue;
-    std::size_t i = slot.hash & mask;
+    std::size_t i = slot.tag & mask;
     while (slots_[i].newest != nullptr) i = (i + 1) & mask;
     slots_[i] = slot;
   }
@@ -74,13 +159,11 @@ void NameIndex::Grow() {
 SortKey KeyOf(const char* name) {
   SortKey key;
   key.name = name;
-  for (int i = 0; i < 16 && name[i] != '\0'; ++i) {
-    const uint64_t byte = static_cast<unsigned char>(name[i]);
-    if (i < 8)
-      key.high |= byte << (8 * (7 - i));
-    else
-      key.low |= byte << (8 * (15 - i));
-  }
+  uint64_t head[2];
+  ReadHead(std::string_view(name, strnlen(name, headBytes)), head);
+  // Byte 0 goes to the top, so that the words compare as the bytes do.
+  key.high = __builtin_bswap64(head[0]);
+  key.low = __builtin_bswap64(head[1]);
   return key;
 }
 
@@ -97,6 +180,8 @@ void OrderedIndex::Clear() {
 }
 
 OrderedIndex::Position OrderedIndex::LowerBound(const SortKey& key) const {
+  // Data files are often in name order: a name after the last one goes at the end.
+  if (lastKeys_.empty() || Compare(lastKeys_.back(), key) < 0) return {chunks_.size(), 0};
   auto keyLess = [](const SortKey& a, const SortKey& b) { return Compare(a, b) < 0; };
   const std::size_t chunk =
       std::lower_bound(lastKeys_.begin(), lastKeys_.end(), key, keyLess) - lastKeys_.begin();

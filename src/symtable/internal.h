@@ -14,7 +14,8 @@
 namespace symtable {
 
 // Every symbol of a name, newest first (the order of its bucket), in an open-addressing table
-// that keeps each name's hash beside it so a probe rarely touches a symbol.
+// whose slots hold the name's hash, length and first 16 bytes, so that a probe touches no
+// symbol unless the name is longer than that.
 class NameIndex {
  public:
   void Clear();
@@ -25,16 +26,30 @@ class NameIndex {
   // Records a new symbol (whose name is `name`) as the newest of its name.
   void Add(Symbol* symbol, std::string_view name);
 
+  // A name as the slots hold it: its hash and length, and its first 16 bytes zero padded.
+  struct Key {
+    uint64_t tag = 0;  // hash, with the length (at most 255) in the top byte
+    uint64_t head[2] = {0, 0};
+    std::string_view name;
+  };
+
  private:
   struct Slot {
-    uint64_t hash = 0;
+    uint64_t tag = 0;
     Symbol* newest = nullptr;
+    uint64_t head[2] = {0, 0};
   };
-  std::size_t Find(std::string_view name, uint64_t hash) const;
+  // The slot holding `key`, or the empty slot where it would go.
+  std::size_t Find(const Key& key) const;
   void Grow();
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
   std::unordered_map<const Symbol*, Symbol*> older_;
+  // Define looks a name up just before it adds it: the slot of the last Newest for a short
+  // name, valid until the slots change.
+  mutable Key lastKey_;
+  mutable std::size_t lastSlot_ = 0;
+  mutable bool lastValid_ = false;
 };
 
 // A node's sort key: the name's first 16 bytes held in the index itself, so most

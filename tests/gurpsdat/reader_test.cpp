@@ -71,6 +71,10 @@ TEST_F(DataFileTest, NormalisesBlanksAroundSeparators) {
       {"x;  10/10 ;2", "x;10/10;2"},
       {"keep/slash - and @", "keep/slash - and @"},
       {"", ""},
+      {"Skill 12 ;  M/H , DX-5 ,| Skill 3@12", "Skill 12;M/H,DX-5,|Skill 3@12"},
+      {"1234567 ;12345678  ;x", "1234567;12345678;x"},
+      {"words of a longer line   ", "words of a longer line "},
+      {"        eight leading", "eight leading"},
   };
   for (const Case& c : cases) {
     char out[lineCapacity];

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "qstorage.h"
@@ -253,6 +254,15 @@ TEST_F(PoolTest, AvailableAddsTheRootHeapsFreeBytes) {
   EXPECT_EQ(Available(), 5000 + (32755 - 100) / 16);
   SetFreeParagraphsProbe(nullptr);
   EXPECT_GT(Available(), 0);
+}
+
+// A container growing past the system's memory reaches the new handler; it must stop the way
+// an exhausted pool does, not throw out of the program with the terminal left full-screen.
+TEST_F(PoolTest, MemoryRefusedOutsideThePoolStopsLikeAnExhaustedPool) {
+  std::new_handler handler = std::get_new_handler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EXIT((ToStderr(), handler()), ::testing::ExitedWithCode(1),
+              "Out of memory\\.  Aborting\\.");
 }
 
 }  // namespace

@@ -217,6 +217,24 @@ TEST_F(SymbolTableTest, LongNamesAreCutTo80) {
   EXPECT_EQ(BucketHead(HashName(std::string(80, 'n'))), symbol);
 }
 
+TEST_F(SymbolTableTest, NamesOfEveryLengthAreToldApart) {
+  // Lengths around 8 and 16 bytes, names differing only in their last byte or after the
+  // 16th, and enough of them to make the table grow.
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 40; ++length)
+    for (char last : {'a', 'b'}) names.push_back(std::string(length - 1, 'n') + last);
+  for (int i = 0; i < 20000; ++i) names.push_back("Prefix of sixteen " + std::to_string(i));
+  std::vector<Symbol*> symbols;
+  for (const std::string& name : names) symbols.push_back(Define(name, SymbolKind::skill, nullptr));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_NE(symbols[i], nullptr) << names[i];
+    EXPECT_EQ(Lookup(names[i], SymbolKind::skill), symbols[i]) << names[i];
+    EXPECT_EQ(Lookup(names[i] + "c", SymbolKind::unknown), nullptr) << names[i];
+  }
+  EXPECT_EQ(Lookup("", SymbolKind::unknown), nullptr);
+  EXPECT_EQ(Lookup(std::string(40, 'n'), SymbolKind::unknown), nullptr);
+}
+
 TEST_F(SymbolTableTest, BucketsHoldNewestFirstAndKeepReusedPlaces) {
   // Three names that share a bucket.
   std::vector<std::string> same;
