@@ -231,16 +231,13 @@ Symbol* LookupOrDefine(std::string_view name, SymbolKind kind) {
 }
 
 Symbol* LookupReference(std::string_view name, SymbolKind first, SymbolKind partner) {
-  // The any-kind lookup goes first: it answers for the others when it finds nothing (no
-  // symbol of that name at all) or the newest symbol is of the first kind or a placeholder.
-  Symbol* newest = Lookup(name, SymbolKind::unknown, nullptr);
-  if (newest == nullptr) return Define(name, SymbolKind::unknown, nullptr);
-  if (first == SymbolKind::unknown || newest->kind == first || newest->kind == SymbolKind::unknown)
-    return newest;
+  // Lookup (name, first) answers whenever the newest symbol of the name is of the first kind
+  // or a placeholder, which the name index tells without reading the symbol.
   if (Symbol* found = Lookup(name, first, nullptr)) return found;
-  if (partner != SymbolKind::unknown && newest->kind != partner)
+  if (partner != SymbolKind::unknown)
     if (Symbol* found = Lookup(name, partner, nullptr)) return found;
-  return newest;
+  if (Symbol* newest = Lookup(name, SymbolKind::unknown, nullptr)) return newest;
+  return Define(name, SymbolKind::unknown, nullptr);
 }
 
 Symbol* DefineItem() {
@@ -258,12 +255,12 @@ Symbol* DefineItem() {
     if (old != nullptr) {
       if (old->category != reader.currentCategory)
         ReportWarning("\"%1\" was previously defined in a different category", name);
-      old->kind = SymbolKind::unknown;
+      SetSymbolKind(old, SymbolKind::unknown);
     }
     symbol = Define(name, reader.currentKind, reader.currentCategory);
     if (symbol == nullptr) {
       // The line is ignored; the earlier definition stays as it was rather than a placeholder.
-      if (old != nullptr) old->kind = oldKind;
+      if (old != nullptr) SetSymbolKind(old, oldKind);
       return nullptr;
     }
   }

@@ -248,11 +248,11 @@ void ParseSkillLine() {
   if (symbol == nullptr) {
     Symbol* old = Lookup(name, kind, nullptr);
     const SymbolKind oldKind = old != nullptr ? old->kind : kind;
-    if (old != nullptr) old->kind = SymbolKind::unknown;
+    if (old != nullptr) SetSymbolKind(old, SymbolKind::unknown);
     symbol = Define(name, kind, reader.currentCategory);
     if (symbol == nullptr) {
       // The line is dropped; the earlier definition stays as it was rather than a placeholder.
-      if (old != nullptr) old->kind = oldKind;
+      if (old != nullptr) SetSymbolKind(old, oldKind);
       ReportWarning("\"%1\" is defined in several categories (you want to fix this)", name);
       return;
     }

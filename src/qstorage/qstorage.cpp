@@ -18,6 +18,10 @@ struct Block {
   Block* next = nullptr;
 };
 
+namespace qstorage_internal {
+AllocationPoint allocationPoint;
+}
+
 namespace {
 
 constexpr int stackDepth = 2;
@@ -40,7 +44,6 @@ constexpr const char* outOfMemoryMessage = "Out of memory.  Aborting.";
 
 struct PoolState {
   Heap* rootHeap = nullptr;
-  Heap* currentHeap = nullptr;
   Heap* savedHeaps[stackDepth] = {nullptr, nullptr};
   int depth = 0;
   Block* freeBlockList = nullptr;
@@ -163,7 +166,7 @@ unsigned char* Bump(Heap& heap, std::size_t size) {
   unsigned char* p = heap.nextFree;
   heap.nextFree += size;
   heap.bytesLeft -= static_cast<int32_t>(size);
-  ++State().counters.allocateCalls;
+  ++qstorage_internal::allocationPoint.allocateCalls;
   return p;
 }
 
@@ -177,8 +180,8 @@ std::size_t PaddingFor(const unsigned char* address, std::size_t alignment) {
 
 // The pool sets itself up on first use when nobody called InitQStorage yet.
 Heap& AllocationHeap() {
-  if (State().currentHeap == nullptr) InitQStorage();
-  return *State().currentHeap;
+  if (qstorage_internal::allocationPoint.currentHeap == nullptr) InitQStorage();
+  return *qstorage_internal::allocationPoint.currentHeap;
 }
 
 }  // namespace
@@ -193,7 +196,7 @@ void InitQStorage() {
   state.stopReserve = std::malloc(stopReserveBytes);
   std::set_new_handler(SystemMemoryExhausted);
   state.rootHeap = NewHeap();
-  state.currentHeap = state.rootHeap;
+  qstorage_internal::allocationPoint = {state.rootHeap, 0};
 }
 
 void ALLOCATE(void*& p, uint16_t size) {
@@ -259,14 +262,14 @@ void DisposeHeap(Heap*& h) {
 void Push(Heap* h) {
   PoolState& state = State();
   if (state.depth == stackDepth) PoolStop(overflowMessage);
-  state.savedHeaps[state.depth++] = state.currentHeap;
-  state.currentHeap = h;
+  state.savedHeaps[state.depth++] = qstorage_internal::allocationPoint.currentHeap;
+  qstorage_internal::allocationPoint.currentHeap = h;
 }
 
 void Pop() {
   PoolState& state = State();
   if (state.depth == 0) PoolStop(underflowMessage);
-  state.currentHeap = state.savedHeaps[--state.depth];
+  qstorage_internal::allocationPoint.currentHeap = state.savedHeaps[--state.depth];
 }
 
 int64_t Available() {
@@ -277,7 +280,7 @@ int64_t Available() {
 void MemoryReport() {
   if (State().rootHeap == nullptr) InitQStorage();
   const PoolState& state = State();
-  const PoolCounters& c = state.counters;
+  const PoolCounters c = PoolFigures();
   const Heap& root = *state.rootHeap;
   auto line = [](const std::string& text) {
     PutText(text);
@@ -297,8 +300,12 @@ void MemoryReport() {
 
 Heap* RootHeap() { return State().rootHeap; }
 
-Heap* CurrentHeap() { return State().currentHeap; }
+Heap* CurrentHeap() { return qstorage_internal::allocationPoint.currentHeap; }
 
-PoolCounters PoolFigures() { return State().counters; }
+PoolCounters PoolFigures() {
+  PoolCounters counters = State().counters;
+  counters.allocateCalls = qstorage_internal::allocationPoint.allocateCalls;
+  return counters;
+}
 
 void SetFreeParagraphsProbe(int64_t (*probe)()) { State().freeParagraphsProbe = probe; }

@@ -56,11 +56,39 @@ PoolCounters PoolFigures();
 // For tests of the low-memory block rule.
 void SetFreeParagraphsProbe(int64_t (*probe)());
 
-// Places a T in the current heap, padding the request to T's alignment first.
+// Places `size` bytes in the current heap, padding the request to `alignment` first.
 void* AllocateAligned(std::size_t size, std::size_t alignment);
+
+namespace qstorage_internal {
+// The part of the pool's state that PoolNew's inline path reads and updates.
+struct AllocationPoint {
+  Heap* currentHeap = nullptr;
+  uint16_t allocateCalls = 0;
+};
+extern AllocationPoint allocationPoint;
+
+// AllocateAligned when the current block has room, without a call; null otherwise.
+inline void* BumpInCurrentBlock(std::size_t size, std::size_t alignment) {
+  Heap* heap = allocationPoint.currentHeap;
+  if (heap == nullptr || heap->lastBlock == nullptr) return nullptr;
+  const auto at = reinterpret_cast<std::uintptr_t>(heap->nextFree);
+  const std::size_t padding = (alignment - (at & (alignment - 1))) & (alignment - 1);
+  const std::size_t taken = padding + size;
+  if (heap->bytesLeft < static_cast<int64_t>(taken)) return nullptr;
+  unsigned char* p = heap->nextFree + padding;
+  heap->nextFree += taken;
+  heap->bytesLeft -= static_cast<int32_t>(taken);
+  ++allocationPoint.allocateCalls;
+  return p;
+}
+}  // namespace qstorage_internal
+
+// Places a T in the current heap, padding the request to T's alignment first.
 template <class T, class... Args>
 T* PoolNew(Args&&... args) {
-  return new (AllocateAligned(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+  void* memory = qstorage_internal::BumpInCurrentBlock(sizeof(T), alignof(T));
+  if (memory == nullptr) memory = AllocateAligned(sizeof(T), alignof(T));
+  return new (memory) T(std::forward<Args>(args)...);
 }
 // A NUL-ended copy of `length` bytes of text in the current heap.
 char* PoolCopyText(const char* text, std::size_t length);

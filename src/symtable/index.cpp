@@ -2,20 +2,70 @@
 #include <bit>
 #include <cstring>
 
+#include <new>
+
+#include <sys/mman.h>
+
 #include "internal.h"
 
 namespace symtable {
 
 namespace {
 
+constexpr std::size_t hugePage = std::size_t{2} << 20;
+
+std::size_t MappedSize(std::size_t bytes) { return (bytes + hugePage - 1) / hugePage * hugePage; }
+
+}  // namespace
+
+void* AllocateLargeTable(std::size_t bytes) {
+  if (bytes < hugePage) return ::operator new(bytes);
+  // Mapped one huge page larger, then trimmed to an aligned start.
+  const std::size_t size = MappedSize(bytes);
+  void* mapped = MAP_FAILED;
+  // As operator new does: the new handler runs (or throws) while memory is refused.
+  while ((mapped = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) == MAP_FAILED) {
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + hugePage - 1) & ~(hugePage - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (aligned - start < hugePage)
+    munmap(reinterpret_cast<void*>(aligned + size), hugePage - (aligned - start));
+  void* table = reinterpret_cast<void*>(aligned);
+  madvise(table, size, MADV_HUGEPAGE);
+  return table;
+}
+
+void FreeLargeTable(void* table, std::size_t bytes) {
+  if (bytes < hugePage)
+    ::operator delete(table);
+  else
+    munmap(table, MappedSize(bytes));
+}
+
+namespace {
+
 constexpr std::size_t initialSlots = 4096;
-// Growing fourfold at three quarters full rehashes each name about a third as often as
-// doubling would; the table is then between 19 and 75 % full.
-constexpr std::size_t growthFactor = 4;
+// Doubling at seven eighths full keeps the table between 44 and 88 % full: a probe costs a
+// few more slot comparisons than in a sparser table, but a table half the size leaves more of
+// itself in the caches, which counts for more once it outgrows them.
+constexpr std::size_t growthFactor = 2;
 constexpr std::size_t fullChunk = 128;
 constexpr std::size_t builtChunk = 64;
 constexpr std::size_t headBytes = sizeof(NameIndex::Key::head);
-constexpr uint64_t hashMask = (uint64_t{1} << 56) - 1;
+constexpr uint64_t hashMask = (uint64_t{1} << 48) - 1;
+constexpr int kindShift = 48;
+constexpr uint64_t kindMask = uint64_t{0xFF} << kindShift;
+
+uint64_t WithKind(uint64_t tag, SymbolKind kind) {
+  return (tag & ~kindMask) | uint64_t{static_cast<uint8_t>(kind)} << kindShift;
+}
+
+SymbolKind KindOf(uint64_t tag) { return static_cast<SymbolKind>((tag & kindMask) >> kindShift); }
 
 uint64_t Mix(uint64_t hash, uint64_t word) {
   hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
@@ -77,7 +127,7 @@ NameIndex::Key NameKey(std::string_view name) {
 }
 
 bool SameKey(uint64_t tag, const uint64_t (&head)[2], const NameIndex::Key& key) {
-  return tag == key.tag && head[0] == key.head[0] && head[1] == key.head[1];
+  return (tag & ~kindMask) == key.tag && head[0] == key.head[0] && head[1] == key.head[1];
 }
 
 // With tag and head equal, the names have the same length and first 16 bytes.
@@ -108,8 +158,8 @@ std::size_t NameIndex::Find(const Key& key) const {
   }
 }
 
-Symbol* NameIndex::Newest(std::string_view name) const {
-  if (slots_.empty()) return nullptr;
+NameIndex::Found NameIndex::Newest(std::string_view name) const {
+  if (slots_.empty()) return {};
   const Key key = NameKey(name);
   const std::size_t at = Find(key);
   lastValid_ = name.size() <= headBytes;
@@ -118,7 +168,7 @@ Symbol* NameIndex::Newest(std::string_view name) const {
     lastKey_.name = {};
     lastSlot_ = at;
   }
-  return slots_[at].newest;
+  return {slots_[at].newest, KindOf(slots_[at].tag)};
 }
 
 Symbol* NameIndex::Older(const Symbol* symbol) const {
@@ -127,7 +177,7 @@ Symbol* NameIndex::Older(const Symbol* symbol) const {
   return found != older_.end() ? found->second : nullptr;
 }
 
-void NameIndex::Add(Symbol* symbol, std::string_view name) {
+void NameIndex::Add(Symbol* symbol, std::string_view name, SymbolKind kind) {
   if (slots_.empty()) Clear();
   const Key key = NameKey(name);
   // A remembered key is a short name, which the tag and head identify completely.
@@ -138,14 +188,21 @@ void NameIndex::Add(Symbol* symbol, std::string_view name) {
   if (slot.newest != nullptr) {
     older_[symbol] = slot.newest;
     slot.newest = symbol;
+    slot.tag = WithKind(slot.tag, kind);
     return;
   }
-  slot = Slot{key.tag, symbol, {key.head[0], key.head[1]}};
-  if (++used_ * 4 > slots_.size() * 3) Grow();
+  slot = Slot{WithKind(key.tag, kind), symbol, {key.head[0], key.head[1]}};
+  if (++used_ * 8 > slots_.size() * 7) Grow();
+}
+
+void NameIndex::KindChanged(const Symbol* symbol, std::string_view name, SymbolKind kind) {
+  if (slots_.empty()) return;
+  Slot& slot = slots_[Find(NameKey(name))];
+  if (slot.newest == symbol) slot.tag = WithKind(slot.tag, kind);
 }
 
 void NameIndex::Grow() {
-  std::vector<Slot> old(slots_.size() * growthFactor);
+  std::vector<Slot, LargeTableAllocator<Slot>> old(slots_.size() * growthFactor);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {

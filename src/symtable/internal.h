@@ -13,36 +13,63 @@
 
 namespace symtable {
 
+// `bytes` from the system, a mapping of its own aligned to huge pages when large.
+void* AllocateLargeTable(std::size_t bytes);
+void FreeLargeTable(void* table, std::size_t bytes);
+
+// Memory for tables of several megabytes that are probed at random: asked for in huge pages
+// where the system grants them, so that a probe costs a cache miss without a page walk. Each
+// table is a fresh mapping: memory the C library reuses is already backed by small pages.
+template <class T>
+struct LargeTableAllocator {
+  using value_type = T;
+  LargeTableAllocator() = default;
+  template <class U>
+  LargeTableAllocator(const LargeTableAllocator<U>&) {}
+  T* allocate(std::size_t count) {
+    return static_cast<T*>(AllocateLargeTable(count * sizeof(T)));
+  }
+  void deallocate(T* table, std::size_t count) { FreeLargeTable(table, count * sizeof(T)); }
+  friend bool operator==(const LargeTableAllocator&, const LargeTableAllocator&) { return true; }
+};
+
 // Every symbol of a name, newest first (the order of its bucket), in an open-addressing table
 // whose slots hold the name's hash, length and first 16 bytes, so that a probe touches no
-// symbol unless the name is longer than that.
+// symbol unless the name is longer than that. The slot also keeps the newest symbol's kind,
+// so that a lookup without category that the newest symbol answers reads no symbol at all.
 class NameIndex {
  public:
+  struct Found {
+    Symbol* newest = nullptr;
+    SymbolKind kind = SymbolKind::unknown;  // the newest symbol's
+  };
   void Clear();
-  // The newest symbol named `name`, or null.
-  Symbol* Newest(std::string_view name) const;
+  // The newest symbol named `name` and its kind, or null.
+  Found Newest(std::string_view name) const;
   // The next older symbol of the same name, or null.
   Symbol* Older(const Symbol* symbol) const;
-  // Records a new symbol (whose name is `name`) as the newest of its name.
-  void Add(Symbol* symbol, std::string_view name);
+  // Records a new symbol (whose name is `name`, of kind `kind`) as the newest of its name.
+  void Add(Symbol* symbol, std::string_view name, SymbolKind kind);
+  // Follows a change of the kind of `symbol`, whose name is `name`.
+  void KindChanged(const Symbol* symbol, std::string_view name, SymbolKind kind);
 
   // A name as the slots hold it: its hash and length, and its first 16 bytes zero padded.
   struct Key {
-    uint64_t tag = 0;  // hash, with the length (at most 255) in the top byte
+    uint64_t tag = 0;  // hash, with the length (at most 255) in the top byte, kind bits zero
     uint64_t head[2] = {0, 0};
     std::string_view name;
   };
 
  private:
   struct Slot {
-    uint64_t tag = 0;
+    uint64_t tag = 0;  // the key's, with the newest symbol's kind in bits 48..55
     Symbol* newest = nullptr;
     uint64_t head[2] = {0, 0};
   };
   // The slot holding `key`, or the empty slot where it would go.
   std::size_t Find(const Key& key) const;
   void Grow();
-  std::vector<Slot> slots_;
+  std::vector<Slot, LargeTableAllocator<Slot>> slots_;
   std::size_t used_ = 0;
   std::unordered_map<const Symbol*, Symbol*> older_;
   // Define looks a name up just before it adds it: the slot of the last Newest for a short

@@ -1,6 +1,7 @@
 #include "symtable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -60,11 +61,36 @@ int KindIndex(SymbolKind kind) {
   return index < symbolKindCount ? index : static_cast<int>(SymbolKind::unknown);
 }
 
+bool HasZeroByte(uint64_t word) {
+  return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+uint64_t LoadWord(const char* text) {
+  uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  return word;
+}
+
+// Whether a name of 8 to 80 bytes holds a NUL, by word loads (the last one overlapping)
+// rather than a library call per looked-up name.
+bool HoldsNul(std::string_view name) {
+  const char* text = name.data();
+  const std::size_t size = name.size();
+  for (std::size_t at = 0; at + 8 < size; at += 8)
+    if (HasZeroByte(LoadWord(text + at))) return true;
+  return HasZeroByte(LoadWord(text + size - 8));
+}
+
 // Names end at a NUL and hold at most 80 characters, as stored.
 std::string_view StoredName(std::string_view name) {
+  if (name.size() >= 8 && name.size() <= symbolNameCapacity && !HoldsNul(name)) return name;
   const std::size_t end = name.find('\0');
   if (end != std::string_view::npos) name = name.substr(0, end);
   return name.substr(0, std::min<std::size_t>(name.size(), symbolNameCapacity));
+}
+
+bool KindMatches(SymbolKind wanted, SymbolKind kind) {
+  return wanted == SymbolKind::unknown || kind == wanted || kind == SymbolKind::unknown;
 }
 
 void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
@@ -216,10 +242,12 @@ uint16_t HashName(std::string_view name) {
 
 Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
   const symtable::NameIndex& byName = Table().byName;
-  for (Symbol* symbol = byName.Newest(StoredName(name)); symbol != nullptr;
-       symbol = byName.Older(symbol)) {
-    const bool kindMatches = kind == SymbolKind::unknown || symbol->kind == kind ||
-                             symbol->kind == SymbolKind::unknown;
+  const symtable::NameIndex::Found found = byName.Newest(StoredName(name));
+  assert(found.newest == nullptr || found.newest->kind == found.kind);
+  if (found.newest != nullptr && category == nullptr && KindMatches(kind, found.kind))
+    return found.newest;
+  for (Symbol* symbol = found.newest; symbol != nullptr; symbol = byName.Older(symbol)) {
+    const bool kindMatches = KindMatches(kind, symbol->kind);
     const bool categoryMatches =
         category == nullptr || symbol->category == category || symbol->category == nullptr;
     if (kindMatches && categoryMatches) return symbol;
@@ -234,6 +262,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   if (symbol != nullptr && symbol->kind != SymbolKind::unknown) return nullptr;
   if (symbol != nullptr) {
     table.sortedIndexes.erase(&symbol->members);
+    if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, stored, kind);
   } else {
     symbol = PoolNew<Symbol>();
     const char* copy = PoolCopyText(stored.data(), stored.size());
@@ -241,12 +270,18 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
     const uint16_t bucket = HashName(stored);
     symbol->hashNext = table.buckets[bucket];
     table.buckets[bucket] = symbol;
-    table.byName.Add(symbol, std::string_view(copy, stored.size()));
+    table.byName.Add(symbol, std::string_view(copy, stored.size()), kind);
   }
   if (kind == SymbolKind::category || kind == SymbolKind::list) table.listOwners.insert(symbol);
   SetInitialValues(*symbol, kind, category);
   ++table.itemCount;
   return symbol;
+}
+
+void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
+  if (symbol == nullptr || symbol->kind == kind) return;
+  symbol->kind = kind;
+  Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
 }
 
 void InsertSorted(SymbolListNode*& list, Symbol* symbol) {

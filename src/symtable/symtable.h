@@ -90,7 +90,7 @@ struct Symbol {
   const char* name = "";
   Symbol* category = nullptr;
   Symbol* hashNext = nullptr;
-  SymbolKind kind = SymbolKind::unknown;
+  SymbolKind kind = SymbolKind::unknown;  // set by Define, changed by SetSymbolKind
 
   // attribute
   uint8_t attributeIndex = 0;
@@ -141,6 +141,9 @@ uint16_t HashName(std::string_view name);
 Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category = nullptr);
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
+// Changes the kind of a defined symbol. The name index keeps each name's newest kind, so
+// this is the only way to change `kind` after Define.
+void SetSymbolKind(Symbol* symbol, SymbolKind kind);
 // Inserts into a name-sorted list unless an equal name is already there.
 void InsertSorted(SymbolListNode*& list, Symbol* symbol);
 // The name, with "/TL" for a skill tied to a tech level.

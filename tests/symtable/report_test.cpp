@@ -79,7 +79,7 @@ TEST_F(UndefinedReportTest, ListsPlaceholdersInBucketOrderWithCategories) {
   Define("Combat Reflex", SymbolKind::unknown, nullptr);
   Define("Defined", SymbolKind::advantage, nullptr);
   Symbol* guns = Define("Guns", SymbolKind::skill, category);
-  guns->kind = SymbolKind::unknown;  // left behind by a definition in several categories
+  SetSymbolKind(guns, SymbolKind::unknown);  // left behind by a definition in several categories
   std::vector<std::string> expected = {explanation};
   std::vector<std::pair<uint16_t, std::string>> entries = {
       {HashName("Combat Reflex"), "unknown: Combat Reflex"},

@@ -122,7 +122,7 @@ TEST_F(SortedListTest, RedefinedListStartsWithNoMembers) {
   Symbol* list = Define("Weapons", SymbolKind::list, nullptr);
   InsertSorted(list->members, Item("Sword"));
   InsertSorted(list->members, Item("Axe"));
-  list->kind = SymbolKind::unknown;  // overridden by a later definition
+  SetSymbolKind(list, SymbolKind::unknown);  // overridden by a later definition
   ASSERT_EQ(Define("Weapons", SymbolKind::list, nullptr), list);
   EXPECT_EQ(list->members, nullptr);
   InsertSorted(list->members, Item("Sword"));

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,7 +204,7 @@ TEST_F(SymbolTableTest, PlaceholderBecomesTheItemInPlace) {
     EXPECT_EQ(defined->initialCost, 0);
     EXPECT_EQ(defined->bonuses, nullptr);
     EXPECT_EQ(defined->members, nullptr);
-    defined->kind = SymbolKind::unknown;  // as the reader marks an overridden item
+    SetSymbolKind(defined, SymbolKind::unknown);  // as the reader marks an overridden item
   }
 }
 
@@ -339,6 +341,54 @@ TEST_F(SymbolTableTest, UserItemFindsDataItemsAndTurnsPlaceholdersIntoItems) {
   EXPECT_EQ(item->kind, SymbolKind::advantage);
   EXPECT_STREQ(item->category->name, "User Entered Advantages");
   EXPECT_THAT(Names(KindList(SymbolKind::advantage)), ::testing::ElementsAre("Lucky Break"));
+}
+
+// The name index answers for the buckets: after random definitions, redefinitions of
+// placeholders and kind changes (past the index's growth), Lookup agrees with a walk of the
+// name's bucket, newest first.
+TEST_F(SymbolTableTest, LookupAgreesWithTheBucketsAfterRandomChanges) {
+  const auto bucketLookup = [](const std::string& name, SymbolKind kind, Symbol* category) {
+    for (Symbol* s = BucketHead(HashName(name)); s != nullptr; s = s->hashNext) {
+      if (name != s->name) continue;
+      const bool kindMatches =
+          kind == SymbolKind::unknown || s->kind == kind || s->kind == SymbolKind::unknown;
+      const bool categoryMatches =
+          category == nullptr || s->category == category || s->category == nullptr;
+      if (kindMatches && categoryMatches) return s;
+    }
+    return static_cast<Symbol*>(nullptr);
+  };
+  Symbol* categories[] = {nullptr, Define("Left", SymbolKind::category, nullptr),
+                          Define("Right", SymbolKind::category, nullptr)};
+  // Short names fit a slot whole, long ones are confirmed on the symbol's name.
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i)
+    names.push_back(i % 2 == 0 ? "N" + std::to_string(i)
+                               : "a rather longer name, number " + std::to_string(i));
+  std::mt19937 random(7);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const auto anyKind = [&] { return static_cast<SymbolKind>(pick(symbolKindCount)); };
+  std::vector<Symbol*> defined;
+  const auto agrees = [&](const std::string& name) {
+    for (int k = 0; k < symbolKindCount; ++k)
+      for (Symbol* category : categories) {
+        const auto kind = static_cast<SymbolKind>(k);
+        if (Lookup(name, kind, category) != bucketLookup(name, kind, category)) return false;
+      }
+    return true;
+  };
+  for (int step = 0; step < 12000; ++step) {
+    const std::string& name = names[pick(step < 6000 ? names.size() : 40)];
+    if (pick(4) == 0 && !defined.empty()) {
+      Symbol* symbol = defined[pick(defined.size())];
+      SetSymbolKind(symbol, pick(2) == 0 ? SymbolKind::unknown : anyKind());
+      ASSERT_TRUE(agrees(symbol->name)) << "after a kind change of " << symbol->name;
+    } else {
+      if (Symbol* symbol = Define(name, anyKind(), categories[pick(3)])) defined.push_back(symbol);
+      ASSERT_TRUE(agrees(name)) << "after defining " << name << " at step " << step;
+    }
+  }
+  for (const std::string& name : names) ASSERT_TRUE(agrees(name)) << name;
 }
 
 }  // namespace
