@@ -46,17 +46,24 @@ void PrintLine(std::string_view text) {
   PutLineEnd();
 }
 
+ToolRequest RequestFor(ToolCommand command, const std::string& genre = {}) {
+  ToolRequest request;
+  request.command = command;
+  request.genre = genre;
+  return request;
+}
+
 bool IsOption(const std::string& argument) { return argument.rfind("--", 0) == 0; }
 
 ToolRequest ParseSheetRequest(const std::vector<std::string>& arguments) {
-  ToolRequest request{ToolCommand::sheet};
+  ToolRequest request = RequestFor(ToolCommand::sheet);
   std::vector<std::string> names;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     if (arguments[i] == webOption) request.forWeb = true;
-    else if (IsOption(arguments[i])) return ToolRequest{ToolCommand::badUsage};
+    else if (IsOption(arguments[i])) return RequestFor(ToolCommand::badUsage);
     else names.push_back(arguments[i]);
   }
-  if (names.size() != 2) return ToolRequest{ToolCommand::badUsage};
+  if (names.size() != 2) return RequestFor(ToolCommand::badUsage);
   request.genre = names[0];
   request.characterName = names[1];
   return request;
@@ -169,14 +176,14 @@ ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   const std::string& first = arguments[0];
   if (first == "--check") {
-    if (arguments.size() != 2 || IsOption(arguments[1])) return ToolRequest{ToolCommand::badUsage};
-    return ToolRequest{ToolCommand::check, arguments[1]};
+    if (arguments.size() != 2 || IsOption(arguments[1])) return RequestFor(ToolCommand::badUsage);
+    return RequestFor(ToolCommand::check, arguments[1]);
   }
   if (first == "--sheet") return ParseSheetRequest(arguments);
-  if (arguments.size() == 1 && first == "--help") return ToolRequest{ToolCommand::help};
-  if (arguments.size() == 1 && first == "--version") return ToolRequest{ToolCommand::version};
+  if (arguments.size() == 1 && first == "--help") return RequestFor(ToolCommand::help);
+  if (arguments.size() == 1 && first == "--version") return RequestFor(ToolCommand::version);
   for (const std::string& argument : arguments)
-    if (IsOption(argument)) return ToolRequest{ToolCommand::badUsage};
+    if (IsOption(argument)) return RequestFor(ToolCommand::badUsage);
   return {};
 }
 
