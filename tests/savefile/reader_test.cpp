@@ -108,7 +108,9 @@ TEST_F(ReaderTest, FlagLineDecidesTheFormat) {
     WriteFile("Bob.SAV", Head(test.flag) + "a     1      0 Luck\r\n");
     EXPECT_EQ(Load("Bob"), test.loads);
     EXPECT_EQ(ScreenShows(oldFormatLine), std::string_view(test.flag) == "QUORVINE 10");
-    if (test.message != nullptr) EXPECT_TRUE(ScreenShows(test.message));
+    if (test.message != nullptr) {
+      EXPECT_TRUE(ScreenShows(test.message));
+    }
     EXPECT_TRUE(c().autoRecalc);
   }
 }
