@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "captured_stdout.h"
 #include "wio.h"
 
 namespace {
 
-// What a death test's child wrote on stdout, which the test sends to a file.
 class StopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UseMemoryConsole(25);
-    path_ = ::testing::TempDir() + "wio_stop_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." + std::to_string(getpid()) + ".txt";
-    std::remove(path_.c_str());
-  }
-  void RedirectStdout() { ASSERT_NE(std::freopen(path_.c_str(), "w", stdout), nullptr); }
-  std::string Printed() {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string path_;
+  void SetUp() override { UseMemoryConsole(25); }
+  void RedirectStdout() { ASSERT_TRUE(captured_.Redirect()); }
+  std::string Printed() { return captured_.Printed(); }
+  CapturedStdout captured_{"wio_stop_"};
 };
 
 using StopDeathTest = StopTest;

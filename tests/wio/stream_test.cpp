@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "captured_stdout.h"
 #include "wio.h"
 
 namespace {
@@ -45,25 +42,15 @@ TEST_F(StreamTest, QuestionsAndPopUpsAreLinesAndNeverWait) {
   EXPECT_EQ(lines_, (Lines{"before", "Really? (y/n)", "Something failed", "Done.", ""}));
 }
 
-// What a death test's child wrote on stdout, which it sends to a file.
 class StreamStopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = ::testing::TempDir() + "wio_stream_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." + std::to_string(getpid()) + ".txt";
-    std::remove(path_.c_str());
-  }
   void TearDown() override { UseMemoryConsole(25); }
   void StartOnFile() {
-    ASSERT_NE(std::freopen(path_.c_str(), "w", stdout), nullptr);
+    ASSERT_TRUE(captured_.Redirect());
     UseStreamConsole(LinesTo(stdout));
   }
-  std::string Printed() {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::string path_;
+  std::string Printed() { return captured_.Printed(); }
+  CapturedStdout captured_{"wio_stream_"};
 };
 
 using StreamStopDeathTest = StreamStopTest;
