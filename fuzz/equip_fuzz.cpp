@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "character.h"
-#include "equip.h"
-#include "equipment.h"
-#include "qstorage.h"
+#include "character/character.h"
+#include "equip/equip.h"
+#include "character/equipment.h"
+#include "qstorage/qstorage.h"
 #include "support.h"
-#include "symtable.h"
-#include "wio.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "genre.h"
+#include "genre/genre.h"
 #include "support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::WriteInput("FUZZ.GEN", data, size)) return 0;

@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "html.h"
-#include "qstorage.h"
+#include "character/character.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "html/html.h"
+#include "qstorage/qstorage.h"
 #include "support.h"
-#include "symtable.h"
-#include "wio.h"
-#include "writer.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
+#include "html/writer.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "savefile.h"
+#include "character/character.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
 #include "support.h"
-#include "symtable.h"
-#include "wio.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace fuzz {
 

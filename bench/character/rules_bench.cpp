@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "character.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

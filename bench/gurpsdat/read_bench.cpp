@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "equipment.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "savefile.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "character/equipment.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
-#include "character.h"
-#include "display.h"
-#include "genre.h"
-#include "qstorage.h"
-#include "symlist.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "genre/genre.h"
+#include "qstorage/qstorage.h"
+#include "symlist/symlist.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "character.h"
-#include "equipment.h"
-#include "internal.h"
-#include "tables.h"
-#include "wio.h"
+#include "character/character.h"
+#include "character/equipment.h"
+#include "character/internal.h"
+#include "tables/tables.h"
+#include "wio/wio.h"
 
 using namespace character_internal;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "character.h"
-#include "internal.h"
-#include "tables.h"
+#include "character/character.h"
+#include "character/internal.h"
+#include "tables/tables.h"
 
 using namespace character_internal;
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string_view>
 
-#include "qstorage.h"
-#include "symtable.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
 
 // Where an equipment item is carried (the `inUse` of a taken item), letters "acphe".
 enum CarriedLocation : uint8_t {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "character.h"
-#include "internal.h"
-#include "wio.h"
+#include "character/character.h"
+#include "character/internal.h"
+#include "wio/wio.h"
 
 using namespace character_internal;
 

@@ -1,13 +1,13 @@
 // The equipment side of the character: quantities, carried locations, money and weight totals,
 // encumbrance, and the armour, shield and weapon values after bonuses and modifiers.
 
-#include "equipment.h"
+#include "character/equipment.h"
 
 #include <algorithm>
 #include <string>
 
-#include "internal.h"
-#include "tables.h"
+#include "character/internal.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "character.h"
-#include "equip.h"
+#include "character/character.h"
+#include "equip/equip.h"
 
 // Changes the quantity of an equipment item; an item whose quantity reaches 0 is dropped.
 void TakeEquipment(Symbol* symbol, int16_t delta);

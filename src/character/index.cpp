@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "character.h"
-#include "internal.h"
+#include "character/character.h"
+#include "character/internal.h"
 
 namespace character_internal {
 

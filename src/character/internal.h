@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
+#include "character/character.h"
 
 namespace character_internal {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "character.h"
-#include "equipment.h"
-#include "internal.h"
-#include "tables.h"
+#include "character/character.h"
+#include "character/equipment.h"
+#include "character/internal.h"
+#include "tables/tables.h"
 
 namespace character_internal {
 

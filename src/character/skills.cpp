@@ -3,11 +3,11 @@
 #include <cctype>
 #include <string>
 
-#include "character.h"
-#include "genre.h"
-#include "internal.h"
-#include "tables.h"
-#include "wio.h"
+#include "character/character.h"
+#include "genre/genre.h"
+#include "character/internal.h"
+#include "tables/tables.h"
+#include "wio/wio.h"
 
 using namespace character_internal;
 

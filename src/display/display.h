@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "wio.h"
+#include "wio/wio.h"
 
 // The attributes panel's home place (top-left cell; 40 columns by 8 rows).
 inline constexpr int16_t attributesHomeColumn = 0;

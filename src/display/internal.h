@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace display_internal {
 

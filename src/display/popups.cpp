@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "character.h"
-#include "display.h"
-#include "equipment.h"
-#include "internal.h"
-#include "profile.h"
-#include "qstorage.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "character/equipment.h"
+#include "display/internal.h"
+#include "profile/profile.h"
+#include "qstorage/qstorage.h"
 
 using namespace display_internal;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "character.h"
-#include "display.h"
-#include "internal.h"
-#include "profile.h"
-#include "symlist.h"
-#include "tables.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "display/internal.h"
+#include "profile/profile.h"
+#include "symlist/symlist.h"
+#include "tables/tables.h"
 
 namespace display_internal {
 

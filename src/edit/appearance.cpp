@@ -1,11 +1,11 @@
 #include <string>
 
-#include "character.h"
-#include "edit.h"
-#include "genre.h"
-#include "internal.h"
-#include "tables.h"
-#include "wio.h"
+#include "character/character.h"
+#include "edit/edit.h"
+#include "genre/genre.h"
+#include "edit/internal.h"
+#include "tables/tables.h"
+#include "wio/wio.h"
 
 using namespace edit_internal;
 

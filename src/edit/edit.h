@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "symtable.h"
+#include "symtable/symtable.h"
 
 // Clears the edit state (`changed`, the comments it made) and installs GlobalKey as the
 // menu's global key handler.

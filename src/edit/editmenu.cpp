@@ -1,12 +1,12 @@
 #include <string>
 
-#include "character.h"
-#include "display.h"
-#include "edit.h"
-#include "internal.h"
-#include "menu.h"
-#include "symlist.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "edit/internal.h"
+#include "menu/menu.h"
+#include "symlist/symlist.h"
+#include "wio/wio.h"
 
 using namespace edit_internal;
 

@@ -1,9 +1,9 @@
-#include "display.h"
-#include "edit.h"
-#include "internal.h"
-#include "wio.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "edit/internal.h"
+#include "wio/wio.h"
 #if QUORVINE_HAVE_SAVEFILE
-#include "savefile.h"
+#include "savefile/savefile.h"
 #endif
 
 using namespace edit_internal;

@@ -1,13 +1,13 @@
 #include <cstring>
 #include <string>
 
-#include "character.h"
-#include "edit.h"
-#include "equipment.h"
-#include "internal.h"
-#include "menu.h"
-#include "symlist.h"
-#include "wio.h"
+#include "character/character.h"
+#include "edit/edit.h"
+#include "character/equipment.h"
+#include "edit/internal.h"
+#include "menu/menu.h"
+#include "symlist/symlist.h"
+#include "wio/wio.h"
 
 using namespace edit_internal;
 

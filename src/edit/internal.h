@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "character.h"
-#include "symtable.h"
+#include "character/character.h"
+#include "symtable/symtable.h"
 
 namespace edit_internal {
 

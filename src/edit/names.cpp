@@ -1,6 +1,6 @@
 // The character-name dialogue and rename.
 
-#include "names.h"
+#include "edit/names.h"
 
 #include <unistd.h>
 
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "character.h"
-#include "file.h"
-#include "savefile.h"
-#include "wio.h"
+#include "character/character.h"
+#include "file/file.h"
+#include "savefile/savefile.h"
+#include "wio/wio.h"
 
 namespace {
 

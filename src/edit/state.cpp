@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
-#include "edit.h"
-#include "internal.h"
-#include "menu.h"
-#include "symlist.h"
+#include "edit/edit.h"
+#include "edit/internal.h"
+#include "menu/menu.h"
+#include "symlist/symlist.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <string>
 
-#include "character.h"
-#include "display.h"
-#include "edit.h"
-#include "equip.h"
-#include "internal.h"
-#include "qstorage.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "equip/equip.h"
+#include "edit/internal.h"
+#include "qstorage/qstorage.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "equip.h"
-#include "qstorage.h"
+#include "equip/equip.h"
+#include "qstorage/qstorage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "equip.h"
+#include "equip/equip.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "symtable.h"
+#include "symtable/symtable.h"
 
 // What an equipment item's description makes of it; stored in the Symbol's `weaponType`.
 enum class EquipmentType : uint8_t { armour = 0, weapon = 1, shield = 2, other = 3 };

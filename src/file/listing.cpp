@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "file.h"
-#include "internal.h"
-#include "wio.h"
+#include "file/file.h"
+#include "file/internal.h"
+#include "wio/wio.h"
 
 using namespace file_internal;
 

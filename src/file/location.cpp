@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "file.h"
-#include "internal.h"
-#include "wio.h"
+#include "file/file.h"
+#include "file/internal.h"
+#include "wio/wio.h"
 
 namespace file_internal {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "file.h"
-#include "wio.h"
+#include "file/file.h"
+#include "wio/wio.h"
 
 namespace {
 

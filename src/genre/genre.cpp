@@ -1,11 +1,11 @@
-#include "genre.h"
+#include "genre/genre.h"
 
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "file.h"
-#include "wio.h"
+#include "file/file.h"
+#include "wio/wio.h"
 
 namespace {
 

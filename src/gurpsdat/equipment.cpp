@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "character.h"
-#include "equip.h"
-#include "internal.h"
-#include "qstorage.h"
+#include "character/character.h"
+#include "equip/equip.h"
+#include "gurpsdat/internal.h"
+#include "qstorage/qstorage.h"
 
 namespace gurpsdat_internal {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "internal.h"
-#include "wio.h"
+#include "gurpsdat/internal.h"
+#include "wio/wio.h"
 
 namespace gurpsdat_internal {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "symtable.h"
+#include "symtable/symtable.h"
 
 namespace gurpsdat_internal {
 

@@ -1,8 +1,8 @@
 // Advantage, quirk, bonus, counter, modifier and list lines, and the shared list fields.
 
-#include "internal.h"
-#include "qstorage.h"
-#include "tables.h"
+#include "gurpsdat/internal.h"
+#include "qstorage/qstorage.h"
+#include "tables/tables.h"
 
 namespace gurpsdat_internal {
 

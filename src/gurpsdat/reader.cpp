@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "character.h"
-#include "file.h"
-#include "gurpsdat.h"
-#include "internal.h"
-#include "wio.h"
+#include "character/character.h"
+#include "file/file.h"
+#include "gurpsdat/gurpsdat.h"
+#include "gurpsdat/internal.h"
+#include "wio/wio.h"
 
 using namespace gurpsdat_internal;
 

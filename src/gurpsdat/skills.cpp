@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "internal.h"
-#include "qstorage.h"
+#include "gurpsdat/internal.h"
+#include "qstorage/qstorage.h"
 
 namespace gurpsdat_internal {
 

@@ -1,13 +1,13 @@
 // The help viewer.
 
-#include "help.h"
+#include "help/help.h"
 
 #include <cstdio>
 
-#include "file.h"
-#include "menu.h"
-#include "profile.h"
-#include "wio.h"
+#include "file/file.h"
+#include "menu/menu.h"
+#include "profile/profile.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "equipment.h"
-#include "writer.h"
+#include "character/equipment.h"
+#include "html/writer.h"
 
 namespace sheet {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "equipment.h"
-#include "writer.h"
+#include "character/equipment.h"
+#include "html/writer.h"
 
 namespace sheet {
 namespace {

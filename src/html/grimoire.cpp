@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "file.h"
-#include "qstorage.h"
-#include "wio.h"
-#include "writer.h"
+#include "file/file.h"
+#include "qstorage/qstorage.h"
+#include "wio/wio.h"
+#include "html/writer.h"
 
 namespace sheet {
 namespace {

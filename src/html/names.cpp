@@ -3,9 +3,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "version.h"
-#include "wio.h"
-#include "writer.h"
+#include "version/version.h"
+#include "wio/wio.h"
+#include "html/writer.h"
 
 namespace sheet {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "html.h"
-#include "styles.h"
-#include "wio.h"
-#include "writer.h"
+#include "html/html.h"
+#include "styles/styles.h"
+#include "wio/wio.h"
+#include "html/writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "writer.h"
+#include "html/writer.h"
 
 namespace sheet {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "equipment.h"
-#include "writer.h"
+#include "character/equipment.h"
+#include "html/writer.h"
 
 namespace sheet {
 namespace {

@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "html/writer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "html.h"
-#include "wio.h"
+#include "html/html.h"
+#include "wio/wio.h"
 
 namespace sheet {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "tables.h"
+#include "character/character.h"
+#include "tables/tables.h"
 
 namespace sheet {
 

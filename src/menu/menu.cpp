@@ -1,10 +1,10 @@
-#include "menu.h"
+#include "menu/menu.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qstorage.h"
+#include "qstorage/qstorage.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "wio.h"
+#include "wio/wio.h"
 
 // The real block header lives in front of the block's data; the byte figures (capacity,
 // bytesLeft) still count the 12-byte header inside the block size.

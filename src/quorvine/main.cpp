@@ -1,17 +1,17 @@
 // The program entry: module set-up in dependency order, then the program body or a tool.
 
-#include "character.h"
-#include "display.h"
-#include "edit.h"
-#include "file.h"
-#include "help.h"
-#include "html.h"
-#include "qstorage.h"
-#include "shell.h"
-#include "symlist.h"
-#include "symtable.h"
-#include "tools.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "file/file.h"
+#include "help/help.h"
+#include "html/html.h"
+#include "qstorage/qstorage.h"
+#include "quorvine/shell.h"
+#include "symlist/symlist.h"
+#include "symtable/symtable.h"
+#include "quorvine/tools.h"
+#include "wio/wio.h"
 
 int main(int argc, char** argv) {
   SetProgramArguments(argc, argv);

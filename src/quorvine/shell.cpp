@@ -1,22 +1,22 @@
-#include "shell.h"
+#include "quorvine/shell.h"
 
 #include <cstdint>
 
-#include "character.h"
-#include "display.h"
-#include "edit.h"
-#include "file.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "html.h"
-#include "menu.h"
-#include "names.h"
-#include "profile.h"
-#include "qstorage.h"
-#include "savefile.h"
-#include "symtable.h"
-#include "version.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "file/file.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "html/html.h"
+#include "menu/menu.h"
+#include "edit/names.h"
+#include "profile/profile.h"
+#include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
+#include "symtable/symtable.h"
+#include "version/version.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "tools.h"
+#include "quorvine/tools.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string_view>
 
-#include "character.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "html.h"
-#include "savefile.h"
-#include "shell.h"
-#include "symtable.h"
-#include "version.h"
-#include "wio.h"
+#include "character/character.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "html/html.h"
+#include "savefile/savefile.h"
+#include "quorvine/shell.h"
+#include "symtable/symtable.h"
+#include "version/version.h"
+#include "wio/wio.h"
 
 namespace {
 

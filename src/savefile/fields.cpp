@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "internal.h"
+#include "savefile/internal.h"
 
 namespace savefile_internal {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "file.h"
-#include "internal.h"
-#include "savefile.h"
-#include "wio.h"
+#include "file/file.h"
+#include "savefile/internal.h"
+#include "savefile/savefile.h"
+#include "wio/wio.h"
 
 using namespace savefile_internal;
 

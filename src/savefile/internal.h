@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
+#include "character/character.h"
 
 namespace savefile_internal {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "character.h"
-#include "equip.h"
-#include "equipment.h"
-#include "genre.h"
-#include "internal.h"
-#include "qstorage.h"
-#include "savefile.h"
-#include "wio.h"
+#include "character/character.h"
+#include "equip/equip.h"
+#include "character/equipment.h"
+#include "genre/genre.h"
+#include "savefile/internal.h"
+#include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
+#include "wio/wio.h"
 
 using namespace savefile_internal;
 

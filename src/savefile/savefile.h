@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
+#include "character/character.h"
 
 // The file name for a character's name: its first 8 characters, "." and the extension, with
 // blanks, "/" and NUL made "_".

@@ -1,10 +1,10 @@
 // The save and template file writer.
 
-#include "equip.h"
-#include "genre.h"
-#include "internal.h"
-#include "savefile.h"
-#include "wio.h"
+#include "equip/equip.h"
+#include "genre/genre.h"
+#include "savefile/internal.h"
+#include "savefile/savefile.h"
+#include "wio/wio.h"
 
 using namespace savefile_internal;
 

@@ -1,9 +1,9 @@
 // The XML export of the character (written only).
 
-#include "equip.h"
-#include "genre.h"
-#include "internal.h"
-#include "savefile.h"
+#include "equip/equip.h"
+#include "genre/genre.h"
+#include "savefile/internal.h"
+#include "savefile/savefile.h"
 
 using namespace savefile_internal;
 

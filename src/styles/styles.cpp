@@ -1,10 +1,10 @@
-#include "styles.h"
+#include "styles/styles.h"
 
 #include <cstdio>
 #include <string>
 
-#include "file.h"
-#include "wio.h"
+#include "file/file.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "internal.h"
-#include "menu.h"
+#include "symlist/internal.h"
+#include "menu/menu.h"
 
 using namespace symlist_internal;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "equipment.h"
-#include "internal.h"
+#include "character/equipment.h"
+#include "symlist/internal.h"
 
 using namespace symlist_internal;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "symlist.h"
+#include "symlist/symlist.h"
 
 namespace symlist_internal {
 

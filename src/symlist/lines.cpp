@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "equipment.h"
-#include "internal.h"
+#include "character/equipment.h"
+#include "symlist/internal.h"
 
 namespace symlist_internal {
 

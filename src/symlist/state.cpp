@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "internal.h"
-#include "equipment.h"
-#include "profile.h"
+#include "symlist/internal.h"
+#include "character/equipment.h"
+#include "profile/profile.h"
 
 namespace symlist_internal {
 

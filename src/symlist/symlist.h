@@ -7,9 +7,9 @@
 #include <functional>
 #include <initializer_list>
 
-#include "character.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 // A set of kinds, one bit per SymbolKind value.
 using KindSet = uint16_t;

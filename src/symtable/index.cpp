@@ -6,7 +6,7 @@
 
 #include <sys/mman.h>
 
-#include "internal.h"
+#include "symtable/internal.h"
 
 namespace symtable {
 

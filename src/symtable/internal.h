@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "symtable.h"
+#include "symtable/symtable.h"
 
 namespace symtable {
 

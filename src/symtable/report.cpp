@@ -1,5 +1,5 @@
-#include "symtable.h"
-#include "wio.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

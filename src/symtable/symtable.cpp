@@ -1,4 +1,4 @@
-#include "symtable.h"
+#include "symtable/symtable.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,8 +7,8 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "internal.h"
-#include "qstorage.h"
+#include "symtable/internal.h"
+#include "qstorage/qstorage.h"
 
 const char* const kindNames[symbolKindCount] = {
     "attribute", "advantage", "disadvantage", "quirk",    "skill",   "spell",   "equipment",

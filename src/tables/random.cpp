@@ -1,7 +1,7 @@
 #include <chrono>
 #include <random>
 
-#include "tables.h"
+#include "tables/tables.h"
 
 namespace {
 

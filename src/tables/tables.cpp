@@ -1,9 +1,9 @@
-#include "tables.h"
+#include "tables/tables.h"
 
 #include <cmath>
 #include <limits>
 
-#include "tables_internal.h"
+#include "tables/tables_internal.h"
 
 namespace {
 

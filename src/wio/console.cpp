@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal.h"
+#include "wio/internal.h"
 
 using namespace wio;
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "internal.h"
+#include "wio/internal.h"
 
 namespace wio {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace wio {
 

@@ -1,4 +1,4 @@
-#include "internal.h"
+#include "wio/internal.h"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1

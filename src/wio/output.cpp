@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "internal.h"
+#include "wio/internal.h"
 
 using namespace wio;
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal.h"
-#include "profile.h"
+#include "wio/internal.h"
+#include "profile/profile.h"
 
 using namespace wio;
 

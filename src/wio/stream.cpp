@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "internal.h"
+#include "wio/internal.h"
 
 using namespace wio;
 

@@ -13,7 +13,7 @@
 #include <termios.h>
 #include <time.h>
 
-#include "internal.h"
+#include "wio/internal.h"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1

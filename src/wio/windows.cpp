@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "internal.h"
-#include "profile.h"
+#include "wio/internal.h"
+#include "profile/profile.h"
 
 namespace wio {
 namespace {

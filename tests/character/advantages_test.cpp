@@ -1,5 +1,5 @@
 #include "fixture.h"
-#include "tables.h"
+#include "tables/tables.h"
 
 using namespace testdata;
 

@@ -1,7 +1,7 @@
 // The rules over a small data file read by the real reader.
 
 #include "fixture.h"
-#include "gurpsdat.h"
+#include "gurpsdat/gurpsdat.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "character.h"
-#include "genre.h"
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "genre/genre.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace testdata {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "equipment.h"
+#include "character/equipment.h"
 #include "fixture.h"
-#include "internal.h"
-#include "tables.h"
+#include "character/internal.h"
+#include "tables/tables.h"
 
 using namespace testdata;
 

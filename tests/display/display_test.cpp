@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "display.h"
-#include "equipment.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "profile.h"
-#include "qstorage.h"
-#include "symlist.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "character/equipment.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "profile/profile.h"
+#include "qstorage/qstorage.h"
+#include "symlist/symlist.h"
+#include "wio/wio.h"
 
 namespace {
 

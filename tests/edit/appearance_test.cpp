@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "character.h"
-#include "edit.h"
+#include "character/character.h"
+#include "edit/edit.h"
 #include "fixture.h"
-#include "genre.h"
-#include "tables.h"
-#include "wio.h"
+#include "genre/genre.h"
+#include "tables/tables.h"
+#include "wio/wio.h"
 
 namespace {
 

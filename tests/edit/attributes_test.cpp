@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "character.h"
-#include "display.h"
-#include "edit.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "edit/edit.h"
 #include "fixture.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "fixture.h"
 
-#include "character.h"
-#include "display.h"
-#include "edit.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "symlist.h"
-#include "wio.h"
+#include "character/character.h"
+#include "display/display.h"
+#include "edit/edit.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "symlist/symlist.h"
+#include "wio/wio.h"
 
 void EditTest::SetUp() {
   UseMemoryConsole();

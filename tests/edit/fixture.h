@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "character.h"
-#include "symtable.h"
+#include "character/character.h"
+#include "symtable/symtable.h"
 
 class EditTest : public ::testing::Test {
  protected:

@@ -5,11 +5,11 @@
 
 #include <unistd.h>
 
-#include "display.h"
-#include "edit.h"
+#include "display/display.h"
+#include "edit/edit.h"
 #include "fixture.h"
-#include "menu.h"
-#include "wio.h"
+#include "menu/menu.h"
+#include "wio/wio.h"
 
 namespace {
 

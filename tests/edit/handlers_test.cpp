@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "character.h"
-#include "edit.h"
-#include "equipment.h"
+#include "character/character.h"
+#include "edit/edit.h"
+#include "character/equipment.h"
 #include "fixture.h"
-#include "symlist.h"
-#include "wio.h"
+#include "symlist/symlist.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "character.h"
-#include "edit.h"
+#include "character/character.h"
+#include "edit/edit.h"
 #include "fixture.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "character.h"
-#include "edit.h"
-#include "equip.h"
+#include "character/character.h"
+#include "edit/edit.h"
+#include "equip/equip.h"
 #include "fixture.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "equip.h"
-#include "qstorage.h"
+#include "equip/equip.h"
+#include "qstorage/qstorage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "equip.h"
+#include "equip/equip.h"
 
 namespace {
 

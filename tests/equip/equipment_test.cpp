@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "equipment.h"
-#include "genre.h"
-#include "qstorage.h"
-#include "symtable.h"
+#include "character/character.h"
+#include "character/equipment.h"
+#include "genre/genre.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "profile.h"
+#include "profile/profile.h"
 #include "temp_tree.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "file.h"
-#include "wio.h"
+#include "file/file.h"
+#include "wio/wio.h"
 
 class TempTree {
  public:

@@ -1,4 +1,4 @@
-#include "genre.h"
+#include "genre/genre.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "file.h"
-#include "wio.h"
+#include "file/file.h"
+#include "wio/wio.h"
 
 namespace {
 

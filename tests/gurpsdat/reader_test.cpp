@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "internal.h"
+#include "gurpsdat/internal.h"
 #include "support.h"
 
 using namespace gurpsdat_internal;

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "character.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 inline constexpr char dataHeader[] = "GURPS data file (this MUST be the first line!)\n";
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../file/temp_tree.h"
-#include "help.h"
-#include "menu.h"
-#include "profile.h"
+#include "help/help.h"
+#include "menu/menu.h"
+#include "profile/profile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "equipment.h"
+#include "character/equipment.h"
 #include "sheet_b_fixture.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "character.h"
-#include "equipment.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "html.h"
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
-#include "writer.h"
+#include "character/character.h"
+#include "character/equipment.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "html/html.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
+#include "html/writer.h"
 
 namespace sheettest {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "menu.h"
-#include "profile.h"
-#include "wio.h"
+#include "menu/menu.h"
+#include "profile/profile.h"
+#include "wio/wio.h"
 
 namespace {
 

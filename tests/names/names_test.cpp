@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "file.h"
-#include "names.h"
-#include "savefile.h"
-#include "support.h"
-#include "wio.h"
+#include "file/file.h"
+#include "edit/names.h"
+#include "savefile/savefile.h"
+#include "../savefile/support.h"
+#include "wio/wio.h"
 
 namespace {
 

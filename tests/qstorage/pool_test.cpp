@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "qstorage.h"
-#include "wio.h"
+#include "qstorage/qstorage.h"
+#include "wio/wio.h"
 
 namespace {
 

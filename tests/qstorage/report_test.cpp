@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "qstorage.h"
-#include "wio.h"
+#include "qstorage/qstorage.h"
+#include "wio/wio.h"
 
 namespace {
 

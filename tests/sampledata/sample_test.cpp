@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "equipment.h"
-#include "equip.h"
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "character/equipment.h"
+#include "equip/equip.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

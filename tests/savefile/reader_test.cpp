@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "equip.h"
-#include "savefile.h"
+#include "equip/equip.h"
+#include "savefile/savefile.h"
 #include "support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // What is saved comes back as the same character.
 
-#include "equipment.h"
-#include "savefile.h"
+#include "character/equipment.h"
+#include "savefile/savefile.h"
 #include "support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
-#include "savefile.h"
-#include "wio.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
+#include "wio/wio.h"
 
 namespace {
 

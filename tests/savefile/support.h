@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "symtable.h"
+#include "character/character.h"
+#include "symtable/symtable.h"
 
 class SaveFileTest : public ::testing::Test {
  protected:

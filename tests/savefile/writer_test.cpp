@@ -5,10 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "equipment.h"
-#include "savefile.h"
+#include "character/equipment.h"
+#include "savefile/savefile.h"
 #include "support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "fixture.h"
-#include "menu.h"
+#include "menu/menu.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "equipment.h"
+#include "character/equipment.h"
 #include "fixture.h"
 
 namespace {

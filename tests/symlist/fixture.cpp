@@ -1,8 +1,8 @@
 #include "fixture.h"
 
-#include "genre.h"
-#include "gurpsdat.h"
-#include "qstorage.h"
+#include "genre/genre.h"
+#include "gurpsdat/gurpsdat.h"
+#include "qstorage/qstorage.h"
 
 void BrowserTest::SetUp() {
   UseMemoryConsole(25);

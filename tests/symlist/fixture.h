@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "symlist.h"
-#include "symtable.h"
-#include "wio.h"
+#include "character/character.h"
+#include "symlist/symlist.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 using Screen = std::vector<std::string>;
 

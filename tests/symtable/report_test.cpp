@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "qstorage.h"
-#include "symtable.h"
-#include "wio.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "qstorage.h"
-#include "symtable.h"
+#include "qstorage/qstorage.h"
+#include "symtable/symtable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "tables.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "tables.h"
+#include "tables/tables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "tables_internal.h"
+#include "tables/tables_internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "internal.h"
+#include "wio/internal.h"
 
 namespace {
 

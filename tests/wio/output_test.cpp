@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "screen_support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

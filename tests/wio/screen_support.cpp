@@ -1,6 +1,6 @@
 #include "screen_support.h"
 
-#include "wio.h"
+#include "wio/wio.h"
 
 std::string Row(std::vector<std::pair<int, std::string_view>> texts) {
   std::string line(80, ' ');

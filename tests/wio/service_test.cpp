@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "profile.h"
+#include "profile/profile.h"
 #include "screen_support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

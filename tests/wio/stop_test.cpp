@@ -4,7 +4,7 @@
 #include <string>
 
 #include "captured_stdout.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "captured_stdout.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 

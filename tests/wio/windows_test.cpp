@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "profile.h"
+#include "profile/profile.h"
 #include "screen_support.h"
-#include "wio.h"
+#include "wio/wio.h"
 
 namespace {
 
