@@ -363,10 +363,8 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
                           SymbolKind::package})
     SortTaken(kind);
   SetAutoRecalc(true);
-  RecalcSkills();
-  RecalcMovement();
+  RecalcAll();
   RebuildCounters();
-  RecalcEquipment();
 
   if (reader.ErrorMark()) {
     PutLineEnd();
