@@ -22,12 +22,13 @@ class SampleSheetTest : public SheetSectionTest {
                              "RACES.DTA", "PACKAGE.DTA"})
       ASSERT_TRUE(ReadDataFile(std::string(QUORVINE_SOURCE_DIR "/data/") + file)) << file;
     NewCharacter(false);
-    SetReminderHandler([](std::string_view) {});
+    SetRulesDialogue(&answerer);
   }
   void TearDown() override {
-    SetReminderHandler(nullptr);
+    SetRulesDialogue(nullptr);
     SheetSectionTest::TearDown();
   }
+  FixedAnswerer answerer;
   void Trait(const char* name, SymbolKind kind, int16_t level = 1) {
     Take(Find(name, kind), 0, level);
   }
