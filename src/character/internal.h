@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "character/character.h"
 
@@ -99,5 +100,9 @@ void ListReordered(SymbolKind kind);
 void ValuesChanged(const TakenItem* item);
 // Sets a taken item's level.
 void SetLevel(TakenItem* item, int16_t level);
+
+// ---- Display order (sort.cpp) ----
+// Puts the items of one taken list (of kind) into the order SortTaken gives the list.
+void SortTakenItems(std::vector<TakenItem*>& items, SymbolKind kind);
 
 }  // namespace character_internal
