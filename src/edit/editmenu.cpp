@@ -27,7 +27,11 @@ void MagicMenu() {
       case 0: return;
       case 1: BrowseKind(SymbolKind::spell); break;
       case 2: ShowCounters(); break;
-      case 3: CheckPrerequisites(SymbolKind::spell); break;
+      case 3: {
+        EditStep step("Check spell prerequisites");
+        CheckPrerequisites(SymbolKind::spell);
+        break;
+      }
       default: break;
     }
   }
@@ -37,7 +41,10 @@ void EditBackground() {
   Character& c = TheCharacter();
   std::string background(FieldText(c.background));
   EditString("Current background", "New background: ", background, backgroundCapacity);
-  SetFieldText(c.background, background);
+  {
+    EditStep step("Background");
+    SetFieldText(c.background, background);
+  }
   ShowEditScreen();
 }
 
@@ -45,21 +52,27 @@ void OtherMenu() {
   for (;;) {
     switch (PickOne(otherMenuItems, otherEditsTopic)) {
       case 0: return;
-      case 1:
+      case 1: {
+        EditStep step("Appearance");
         EditAppearance();
         ShowDescription();
         break;
+      }
       case 2: EditBackground(); break;
       case 3: BrowseKind(SymbolKind::equipment); break;
-      case 4:
+      case 4: {
+        EditStep step("Random appearance");
         RandomAppearance();
         ShowDescription();
         break;
+      }
       case 5: BrowseKind(SymbolKind::quirk); break;
-      case 6:
+      case 6: {
+        EditStep step("Check skill prerequisites");
         CheckPrerequisites(SymbolKind::skill);
         CheckPrerequisites(SymbolKind::spell);
         break;
+      }
       default: break;
     }
   }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "character/character.h"
+#include "edit/edit.h"
+#include "edit/internal.h"
 #include "file/file.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"
@@ -79,19 +81,8 @@ bool AskYesNo() {
   }
 }
 
-}  // namespace
-
-void AskPersonalNames() {
-  Character& c = TheCharacter();
-  ShowCursor();
-  SetFieldText(c.namePrefix, AskLine("Character's title (e.g., Sir, Baron), press Enter if none ?"));
-  SetFieldText(c.nameSuffix,
-               AskLine("Character's surname (e.g., the Bold, Smith), press Enter if none ?"));
-  SetFieldText(c.playerName, AskLine("What is *YOUR* name (e.g., Bob Jones) ?"));
-  HideCursor();
-}
-
-void ChooseCharacter(bool useCommandLine) {
+// The dialogue of ChooseCharacter.
+void ChooseOrStartCharacter(bool useCommandLine) {
   NewCharacter(false);
   const std::vector<std::string>& arguments = ProgramArguments();
   if (useCommandLine && arguments.size() >= 2) {
@@ -122,8 +113,26 @@ void ChooseCharacter(bool useCommandLine) {
   }
 }
 
+}  // namespace
+
+void AskPersonalNames() {
+  Character& c = TheCharacter();
+  ShowCursor();
+  SetFieldText(c.namePrefix, AskLine("Character's title (e.g., Sir, Baron), press Enter if none ?"));
+  SetFieldText(c.nameSuffix,
+               AskLine("Character's surname (e.g., the Bold, Smith), press Enter if none ?"));
+  SetFieldText(c.playerName, AskLine("What is *YOUR* name (e.g., Bob Jones) ?"));
+  HideCursor();
+}
+
+void ChooseCharacter(bool useCommandLine) {
+  ChooseOrStartCharacter(useCommandLine);
+  ResetHistory();
+}
+
 void RenameCharacter() {
   Character& c = TheCharacter();
+  edit_internal::EditStep step("Rename");
   RaiseWindow(MainScreen());
   ClearWindow();
   ShowCursor();
@@ -151,6 +160,7 @@ void RenameCharacter() {
       if (!AskYesNo()) continue;
     }
     AskPersonalNames();
+    step.SetLabel("Rename to " + name);
     HideWindow(MainScreen());
     HideCursor();
     return;

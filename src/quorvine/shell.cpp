@@ -70,7 +70,7 @@ void ShowUndefinedSymbols() {
 }
 
 void Save(bool asTemplate) {
-  if (SaveCharacter(asTemplate)) SetChanged(false);
+  if (SaveCharacter(asTemplate)) CharacterSaved();
 }
 
 void SwitchCharacter() {
