@@ -38,8 +38,6 @@ std::string_view BoundedText(const char* text, std::size_t capacity);
 std::string PaddedUnsigned(uint32_t value, int width);
 std::string PaddedReal(float value, int width);
 
-// The save or template file of the character.
-std::string SaveFileText();
 // The XML export of the character, dated `today`.
 std::string XmlExportText(std::string_view today);
 

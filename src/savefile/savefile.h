@@ -10,6 +10,8 @@
 // The file name for a character's name: its first 8 characters, "." and the extension, with
 // blanks, "/" and NUL made "_".
 std::string SaveFileName(std::string_view name, std::string_view extension);
+// The save or template file of the character, as it would be written.
+std::string SaveFileText();
 // Writes NAME.TPL (asTemplate) or NAME.SAV, then NAME.SVX, then says so; false, with an alert
 // naming the file, when a file could not be written (the old file is then left as it was).
 bool SaveCharacter(bool asTemplate);

@@ -77,8 +77,6 @@ void WriteItem(LineWriter& out, const TakenItem& item) {
 
 }  // namespace
 
-namespace savefile_internal {
-
 std::string SaveFileText() {
   const Character& c = TheCharacter();
   LineWriter out;
@@ -99,8 +97,6 @@ std::string SaveFileText() {
   out.Line('B', FieldText(c.background));
   return std::move(out.Bytes());
 }
-
-}  // namespace savefile_internal
 
 bool SaveCharacter(bool asTemplate) {
   const std::string name(FieldText(TheCharacter().name));
