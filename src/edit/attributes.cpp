@@ -41,12 +41,11 @@ void ChangeByOne(uint8_t row, int16_t change) {
   Take(AttributeSymbol(row), change);
 }
 
-// What depends on the attribute just changed.
-void RedrawAfterChange(uint8_t row) {
+// What depends on the attribute just changed (the rules have recalculated it already).
+void RedrawAfterChange() {
   ShowTotalPoints();
   BrowseList(false, skillPanelKinds, nullptr, {});
-  if (row == rowDX || row == rowHT) RecalcMovement();
-  if (row != rowIQ) ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
+  ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
 }
 
 // Moves the cursor for an extended key; false when the key is not a cursor key.
@@ -89,15 +88,15 @@ void EditAttributes() {
       case enterKey:
       case '+':
         ChangeByOne(row, 1);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       case '-':
         ChangeByOne(row, -1);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       case ' ':
         EnterNewLevel(row);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       default: ShowAlert(notUnderstood); break;
     }

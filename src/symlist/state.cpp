@@ -124,7 +124,7 @@ Window EquipmentBackdrop() {
 }
 
 void EquipmentStatusLine() {
-  RecalcEquipment();
+  RecalcAll();
   const Character& c = TheCharacter();
   SelectOutput(EquipmentBackdrop());
   ClearWindow();

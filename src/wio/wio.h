@@ -55,6 +55,9 @@ using LineSink = std::function<void(std::string_view line)>;
 void UseStreamConsole(LineSink sink);
 // A sink writing each line and "\n" to the stream.
 LineSink LinesTo(std::FILE* stream);
+// Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
+// lost: at the next key read, in the program's normal flow, before the terminal is restored.
+void SetTerminationHook(void (*hook)());
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
@@ -71,14 +74,18 @@ uint8_t ScreenBackground(int column, int row);
 uint32_t PausedMilliseconds();
 // Brings the physical screen up to date (only changed cells are sent). GetKey does it too.
 void RefreshScreen();
-// Texts the fatal stop prints to the shell: the last `count` non-blank rows of the output
-// window's interior, right-trimmed, as CP437 bytes (printed converted to UTF-8).
-std::vector<std::string> LastScreenLines(int count);
+// Texts the fatal stop prints to the shell: every row of the output window's interior in screen
+// order, right-trimmed, blank rows kept except leading and trailing ones, as CP437 bytes
+// (printed converted to UTF-8).
+std::vector<std::string> OutputWindowLines();
 
-// Stops the program: leaves full-screen mode, prints LastScreenLines(20) to stdout, exit 1.
+// Stops the program: leaves full-screen mode, prints OutputWindowLines() to stdout, exit 1.
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
+
+// The text as UTF-8, every byte the character the screen shows for it (code page 437).
+std::string Cp437ToUtf8(std::string_view text);
 
 // Screen height, measured at start-up (at least 25).
 int16_t screenRows();

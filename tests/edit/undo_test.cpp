@@ -31,7 +31,7 @@ std::string Bits(float value) {
 // The whole character: its save file, and every value the save file does not hold.
 std::string WholeCharacter() {
   const Character& c = TheCharacter();
-  std::string text = SaveFileText();
+  std::string text = CharacterSaveText();
   text += "template " + std::to_string(c.isTemplate) + " date " +
           std::string(FieldText(c.dateCreated)) + "\n";
   for (int16_t value : c.attributes) text += std::to_string(value) + " ";
