@@ -107,10 +107,13 @@ void GenerateSheet(bool forWeb) {
   WriteBody(forWeb);
   WriteLine("</html>");
 
-  std::string reason = StoreFile(fileName, TakeOutput());
-  if (reason.empty())
+  const std::string text = TakeOutput();
+  std::string reason = StoreFile(fileName, text);
+  if (reason.empty()) {
+    CopySheetImages(text);
     ShowNote("HTML file \"" + fileName + "\" generated.");
-  else
+  } else {
     ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
+  }
   EndChecks();
 }
