@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the sample genre and its GURPS data files.
+"""Checks a sample genre and its GURPS data files.
 
 Reads the genre file and every data file it names with the line rules of the data-file
 reader (header, comments, continued lines, normalisation, sections, the item line of each
@@ -69,6 +69,30 @@ ARMOUR_AREAS = {
     "Gauntlets": "hands",
     "Leather Shoes": "feet",
     "Heavy Boots": "feet",
+    # Modern
+    "Concealable Ballistic Vest": "torso vitals",
+    "Patrol Ballistic Vest": "torso vitals",
+    "Tactical Vest": "torso vitals",
+    "Plate Carrier": "torso vitals",
+    "Ballistic Jacket": "arms torso vitals",
+    "Stab Vest": "torso vitals",
+    "Riot Armor": "arms torso legs vitals",
+    "Bomb Disposal Suit": "skull face arms hands torso legs feet vitals",
+    "Motorcycle Leathers": "arms torso legs vitals",
+    "Flak Jacket": "torso vitals",
+    "Liquid Armor Vest": "torso vitals",
+    "Smart Fabric Bodysuit": "arms torso legs vitals",
+    "Ballistic Helmet": "skull",
+    "Riot Helmet with Visor": "skull face",
+    "Motorcycle Helmet": "skull face",
+    "Hard Hat": "skull",
+    "Ballistic Face Shield": "face",
+    "Ballistic Arm Guards": "arms",
+    "Ballistic Leg Guards": "legs",
+    "Tactical Gloves": "hands",
+    "Cut-Resistant Gloves": "hands",
+    "Combat Boots": "feet",
+    "Steel-Toed Boots": "feet",
 }
 
 
