@@ -17,9 +17,6 @@ namespace {
 constexpr std::string_view grimoireFileName = "QUORVINE.GRI";
 constexpr std::string_view grimoireMissingMessage =
     "The grimoire file \"QUORVINE.GRI\" was not found";
-// A record cut short means a line is missing somewhere, which shifts every later field.
-constexpr std::string_view grimoireCutShortMessage =
-    "The grimoire file \"QUORVINE.GRI\" ends inside a record, which was dropped";
 constexpr std::string_view grimoireEmptyMessage =
     "The grimoire file \"QUORVINE.GRI\" holds no spell record";
 constexpr std::size_t lineCapacity = 300;
@@ -156,23 +153,16 @@ void LoadGrimoire() {
     ShowAlert(grimoireMissingMessage);
     return;
   }
+  // A record cut short at the end of the file is dropped quietly.
   std::string lines[fieldCount];
-  bool cutShort = false;
   for (;;) {
     int read = 0;
     while (read < fieldCount && ReadGrimoireLine(file, lines[read])) ++read;
-    if (read < fieldCount) {
-      cutShort = read > 0;
-      break;
-    }
+    if (read < fieldCount) break;
     AppendEntry(lines);
   }
   std::fclose(file);
-  if (cutShort) {
-    ShowAlert(grimoireCutShortMessage);
-  } else if (grimoire.first == nullptr) {
-    ShowAlert(grimoireEmptyMessage);
-  }
+  if (grimoire.first == nullptr) ShowAlert(grimoireEmptyMessage);
 }
 
 void ResetGrimoire() { grimoire = GrimoireList{}; }

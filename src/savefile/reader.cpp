@@ -376,10 +376,8 @@ bool LoadCharacter() {
                           SymbolKind::package})
     SortTaken(kind);
   SetAutoRecalc(true);
-  RecalcSkills();
-  RecalcMovement();
+  RecalcAll();
   RebuildCounters();
-  RecalcEquipment();
 
   if (reader.ErrorMark()) {
     PutLineEnd();

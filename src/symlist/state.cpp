@@ -120,7 +120,7 @@ Window EquipmentBackdrop() {
 }
 
 void EquipmentStatusLine() {
-  RecalcEquipment();
+  RecalcAll();
   const Character& c = TheCharacter();
   SelectOutput(EquipmentBackdrop());
   ClearWindow();

@@ -71,11 +71,12 @@ uint8_t ScreenBackground(int column, int row);
 uint32_t PausedMilliseconds();
 // Brings the physical screen up to date (only changed cells are sent). GetKey does it too.
 void RefreshScreen();
-// Texts the fatal stop prints to the shell: the last `count` non-blank rows of the output
-// window's interior, right-trimmed, as CP437 bytes (printed converted to UTF-8).
-std::vector<std::string> LastScreenLines(int count);
+// Texts the fatal stop prints to the shell: every row of the output window's interior in screen
+// order, right-trimmed, blank rows kept except leading and trailing ones, as CP437 bytes
+// (printed converted to UTF-8).
+std::vector<std::string> OutputWindowLines();
 
-// Stops the program: leaves full-screen mode, prints LastScreenLines(20) to stdout, exit 1.
+// Stops the program: leaves full-screen mode, prints OutputWindowLines() to stdout, exit 1.
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
