@@ -69,6 +69,11 @@ void ShowUndefinedSymbols() {
   HideWindow(screen);
 }
 
+// Run when a lost terminal or SIGTERM ends the program: unsaved work goes to NAME.RCV.
+void WriteRecoveryCopy() {
+  if (CharacterChanged()) WriteRecoveryFile();
+}
+
 void Save(bool asTemplate) {
   if (SaveCharacter(asTemplate)) SetChanged(false);
 }
@@ -132,6 +137,7 @@ std::vector<std::string> DataFileNames(std::string_view line) {
 }
 
 void RunProgram() {
+  SetTerminationHook(WriteRecoveryCopy);
   SetUpConsole();
   ShowOpeningScreens();
   ReadGenreData();
