@@ -175,4 +175,45 @@ TEST_F(PageTest, FailedWriteKeepsTheOldSheet) {
   EXPECT_EQ(files, std::vector<std::string>{"Bob Smith.htm"});
 }
 
+// The shipped images that a sheet names are copied beside it when missing; a file the user put
+// there stays, and an image the sheet does not name is not copied.
+TEST_F(PageTest, NamedImagesAreCopiedBesideTheSheetWithoutReplacingAny) {
+  const std::filesystem::path program = scratch / "program";
+  const std::filesystem::path work = scratch / "work";
+  std::filesystem::create_directories(program / "images");
+  for (const char* name : {"GURPS.PNG", "valid-xhtml10.png", "vcss.png",
+                           "images/defaultMale.gif", "images/defaultFemale.gif"})
+    std::ofstream(program / name, std::ios::binary) << "shipped " << name;
+  std::ofstream(work / "vcss.png", std::ios::binary) << "mine";
+
+  struct Case {
+    bool forWeb;
+    std::vector<std::pair<const char*, const char*>> expected;  // file, content or none
+  };
+  const Case cases[] = {
+      {true,
+       {{"gurps.png", "shipped GURPS.PNG"},
+        {"valid-xhtml10.png", nullptr},
+        {"vcss.png", "mine"},
+        {"images/defaultMale.gif", "shipped images/defaultMale.gif"},
+        {"images/defaultFemale.gif", nullptr}}},
+      {false,
+       {{"gurps.png", "shipped GURPS.PNG"},
+        {"valid-xhtml10.png", "shipped valid-xhtml10.png"},
+        {"vcss.png", "mine"},
+        {"images/defaultMale.gif", "shipped images/defaultMale.gif"},
+        {"images/defaultFemale.gif", nullptr}}},
+  };
+  for (const Case& test : cases) {
+    PushKeys(std::string(10, ' '));
+    GenerateSheet(test.forWeb);
+    for (const auto& [file, content] : test.expected) {
+      if (content == nullptr)
+        EXPECT_FALSE(std::filesystem::exists(work / file)) << file << " " << test.forWeb;
+      else
+        EXPECT_EQ(FileText((work / file).string()), content) << file << " " << test.forWeb;
+    }
+  }
+}
+
 }  // namespace
