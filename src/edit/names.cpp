@@ -68,10 +68,12 @@ bool TakeRecoveredCopy() {
 }
 
 // For a name whose save file exists: false when the file holds another character and the user
-// starts a new character of the name instead.
+// starts a new character of the name instead. The file's own name, as the listing shows it,
+// names the character it holds.
 bool LoadsSaveFileOf(const std::string& name) {
   std::optional<std::string> path = ExistingSaveFile("SAV");
-  std::optional<std::string> other = path ? OtherCharacterIn(*path, name) : std::nullopt;
+  if (!path || EqualIgnoringCase(path->substr(0, path->rfind('.')), name)) return true;
+  std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
   const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
                           " (y), or start " + name + " as a new character (n)?");

@@ -33,8 +33,7 @@ bool TemplateFileExists();
 std::optional<std::string> ExistingSaveFile(std::string_view extension);
 // The character name on the name line of a save-format file; none when it is not one.
 std::optional<std::string> StoredCharacterName(const std::string& path);
-// The name stored in the file when it is another character's than `name`: neither the stored
-// name nor the file's own name (as listed, without extension) is `name`, case ignored.
+// The name stored in the file when it is another character's than `name` (case ignored).
 std::optional<std::string> OtherCharacterIn(const std::string& path, std::string_view name);
 
 // The recovery file NAME.RCV, the character in the save-file format, written when the program
