@@ -43,7 +43,7 @@ struct TableState {
   Symbol* buckets[bucketCount] = {};
   SymbolListNode* kindLists[symbolKindCount] = {};
   SymbolListNode* categoryLists[symbolKindCount] = {};
-  uint16_t itemCount = 0;
+  uint32_t itemCount = 0;
   uint64_t generation = 0;
   Symbol* userCategories[symbolKindCount] = {};
   symtable::NameIndex byName;
@@ -355,7 +355,7 @@ SymbolListNode*& CategoryList(SymbolKind itemKind) {
   return Table().categoryLists[KindIndex(itemKind)];
 }
 
-uint16_t ItemCount() { return Table().itemCount; }
+uint32_t ItemCount() { return Table().itemCount; }
 
 uint64_t SymbolGeneration() { return Table().generation; }
 

@@ -157,7 +157,7 @@ void ReportUndefinedSymbols();
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
 SymbolListNode*& CategoryList(SymbolKind itemKind);
-uint16_t ItemCount();
+uint32_t ItemCount();
 // Changes whenever a symbol is (re)initialised or changes kind, and never goes back: what was
 // read from the symbols under an earlier value may be out of date.
 uint64_t SymbolGeneration();
