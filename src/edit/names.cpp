@@ -201,6 +201,8 @@ void RenameCharacter() {
       if (!AskYesNo()) continue;
     }
     AskPersonalNames();
+    // The character under its new name is in no save file yet.
+    SetChanged(true);
     HideWindow(MainScreen());
     HideCursor();
     return;
