@@ -77,6 +77,16 @@ TEST_F(PageTest, HeadCopiesTheStyleSheetLineByLine) {
   EXPECT_EQ(Shown("HTML file \"Bob Smith.htm\" generated."), 1);
 }
 
+// The style sheet is the user's: its UTF-8 stays, other bytes become their screen characters.
+TEST_F(PageTest, StyleSheetLinesEndAtALoneReturnAndAreWrittenAsUtf8) {
+  StyleSheet("<style>\r/* caf\xC3\xA9 \xE2\x86\x92 */\r/* Jos\x82 \x01\ttab \xED\xA0\x80 */\r</style>\r");
+  GenerateSheet(false);
+  EXPECT_NE(Head(FileText("Bob Smith.htm"))
+                .find("\r\n<style>\r\n/* caf\u00e9 \u2192 */\r\n"
+                      "/* Jos\u00e9 \u263a\ttab \u03c6\u00e1\u00c7 */\r\n</style>\r\n"),
+            std::string::npos);
+}
+
 TEST_F(PageTest, MissingStyleSheetIsReportedOnce) {
   GenerateSheet(true);
   EXPECT_EQ(Head(FileText("Bob Smith.htm")),
