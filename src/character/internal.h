@@ -25,6 +25,7 @@ struct CharacterState {
   CalendarDate (*dateSource)() = nullptr;
   RulesDialogue* dialogue = nullptr;
   PointsJournal* journal = nullptr;
+  uint32_t generation = 0;  // counts the characters NewCharacter made, never reset
 };
 CharacterState& State();
 
@@ -148,5 +149,9 @@ void SkillOrderStale();
 void ClearSkillGraph();
 // Every taken skill and spell, in groups, each group after those that feed it.
 const std::vector<SkillGroup>& SkillOrder();
+
+// ---- Display order (sort.cpp) ----
+// Puts the items of one taken list (of kind) into the order SortTaken gives the list.
+void SortTakenItems(std::vector<TakenItem*>& items, SymbolKind kind);
 
 }  // namespace character_internal

@@ -72,7 +72,7 @@ void WriteRecoveryCopy() {
 }
 
 void Save(bool asTemplate) {
-  if (SaveCharacter(asTemplate)) SetChanged(false);
+  if (SaveCharacter(asTemplate)) CharacterSaved();
 }
 
 void SwitchCharacter() {

@@ -1,6 +1,7 @@
 // The service windows and prompts built on the console operations.
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -55,8 +56,9 @@ void StepBack() {
   }
 }
 
-// Pops a window up with a text and waits for a key; the output window is given back after.
-void PopUp(Window window, std::string_view text, std::string_view suffix) {
+// Pops a window up with a text and waits for a key, which it returns (0 and the scan code in
+// `scanCode` for an extended key); the output window is given back after.
+char PopUp(Window window, std::string_view text, std::string_view suffix, char& scanCode) {
   Window previous = OutputWindow();
   RaiseWindow(window);
   ClearWindow();
@@ -64,10 +66,58 @@ void PopUp(Window window, std::string_view text, std::string_view suffix) {
   PutText(text);
   // A stream has no key to press.
   if (!State().backEnd->Streaming()) PutText(suffix);
-  WaitForKey();
+  const char key = GetKey();
+  scanCode = key == 0 ? GetKey() : 0;
   HideWindow(window);
   ShowCursor();
   SelectOutput(previous);
+  return key;
+}
+
+void PopUp(Window window, std::string_view text, std::string_view suffix) {
+  char scanCode = 0;
+  PopUp(window, text, suffix, scanCode);
+}
+
+// The line editor; with escapeCancels, Esc ends it at once with false and the text empty.
+bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
+  int16_t startColumn = CursorColumn(), startRow = CursorRow();
+  text.clear();
+  for (;;) {
+    char key = GetKey();
+    if (key == 0) {
+      GetKey();  // extended keys have no meaning here
+      continue;
+    }
+    if (key == enterKey) {
+      PutLineEnd();
+      return true;
+    }
+    if (key == backspaceKey) {
+      if (!text.empty()) {
+        text.pop_back();
+        StepBack();
+        PutChar(' ');
+        StepBack();
+      }
+      continue;
+    }
+    if (key == escapeKey) {
+      text.clear();
+      MoveCursor(startColumn, startRow);
+      ClearLineEnd();
+      if (escapeCancels) return false;
+      continue;
+    }
+    if (text.size() + 1 < capacity) {
+      text += key;
+      PutChar(key);
+    } else if (capacity > 0) {
+      // The last place of the text takes each further key, unechoed.
+      text.resize(capacity - 1);
+      text += key;
+    }
+  }
 }
 
 std::string WithArguments(std::string_view text, std::string_view first, std::string_view second) {
@@ -120,13 +170,6 @@ std::string AskWord(std::string_view text) {
   return word;
 }
 
-std::string FixedDecimals(float value, int16_t decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp<int>(decimals, 0, 20),
-                static_cast<double>(value));
-  return buffer;
-}
-
 }  // namespace
 
 Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view title,
@@ -167,6 +210,10 @@ Window MenuWindow() {
 void ShowAlert(std::string_view text) { PopUp(AlertWindow(), text, ", press any key"); }
 
 void ShowNote(std::string_view text) { PopUp(NoteWindow(), text, ""); }
+
+char ShowNoteForKey(std::string_view text, char& scanCode) {
+  return PopUp(NoteWindow(), text, "", scanCode);
+}
 
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second) {
   ShowAlert(WithArguments(text, first, second));
@@ -220,6 +267,13 @@ void AskString(std::string_view text, std::string& answer, uint16_t capacity) {
   EndPrompt();
 }
 
+bool AskStringUnlessEscaped(std::string_view text, std::string& answer, uint16_t capacity) {
+  BeginPrompt(text);
+  const bool answered = EditLine(answer, capacity, true);
+  EndPrompt();
+  return answered;
+}
+
 void EditString(std::string_view title, std::string_view question, std::string& value,
                 uint16_t capacity) {
   Window previous = OutputWindow();
@@ -235,44 +289,7 @@ void EditString(std::string_view title, std::string_view question, std::string& 
   SelectOutput(previous);
 }
 
-void ReadLineEdited(std::string& text, uint16_t capacity) {
-  int16_t startColumn = CursorColumn(), startRow = CursorRow();
-  text.clear();
-  for (;;) {
-    char key = GetKey();
-    if (key == 0) {
-      GetKey();  // extended keys have no meaning here
-      continue;
-    }
-    if (key == enterKey) {
-      PutLineEnd();
-      return;
-    }
-    if (key == backspaceKey) {
-      if (!text.empty()) {
-        text.pop_back();
-        StepBack();
-        PutChar(' ');
-        StepBack();
-      }
-      continue;
-    }
-    if (key == escapeKey) {
-      text.clear();
-      MoveCursor(startColumn, startRow);
-      ClearLineEnd();
-      continue;
-    }
-    if (text.size() + 1 < capacity) {
-      text += key;
-      PutChar(key);
-    } else if (capacity > 0) {
-      // The last place of the text takes each further key, unechoed.
-      text.resize(capacity - 1);
-      text += key;
-    }
-  }
-}
+void ReadLineEdited(std::string& text, uint16_t capacity) { EditLine(text, capacity, false); }
 
 void PressAnyKey() {
   if (State().backEnd->Streaming()) return;
@@ -289,8 +306,46 @@ void WriteField(std::string_view text, int16_t width) {
   PutText(field);
 }
 
+std::string FixedDecimalText(float value, int16_t decimals) {
+  const int places = std::clamp<int>(decimals, 0, 20);
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+  // The shortest fixed form that reads back as the value: the number as it was written.
+  char buffer[80];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                     std::chars_format::fixed);
+  if (written.ec != std::errc()) return "?";
+  std::string digits(buffer, written.ptr);
+  std::size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    point = digits.size();
+    digits += '.';
+  }
+  digits.append(static_cast<std::size_t>(places) + 1, '0');
+  const bool up = digits[point + 1 + static_cast<std::size_t>(places)] >= '5';
+  digits.resize(point + 1 + static_cast<std::size_t>(places));
+  if (up) {
+    std::size_t at = digits.size();
+    for (;;) {
+      if (at == 0) {
+        digits.insert(0, 1, '1');
+        break;
+      }
+      --at;
+      if (digits[at] == '.') continue;
+      if (digits[at] != '9') {
+        ++digits[at];
+        break;
+      }
+      digits[at] = '0';
+    }
+  }
+  if (places == 0) digits.pop_back();  // the point
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return (value < 0 && !zero) ? "-" + digits : digits;
+}
+
 void WriteReal(float value, int16_t width, int16_t decimals) {
-  PutRightAligned(FixedDecimals(value, decimals), width);
+  PutRightAligned(FixedDecimalText(value, decimals), width);
 }
 
 void WriteSignedReal(float value, int16_t width, int16_t decimals) {
@@ -301,10 +356,10 @@ void WriteSignedReal(float value, int16_t width, int16_t decimals) {
   std::string text;
   if (magnitude - whole < wholeTolerance) {
     text = value > -0.001f ? "+" : "-";
-    text += FixedDecimals(whole, 0);
+    text += FixedDecimalText(whole, 0);
   } else {
     if (value > 0.001f) text = "+";
-    text += FixedDecimals(value, decimals);
+    text += FixedDecimalText(value, decimals);
   }
   PutRightAligned(text, width);
 }
