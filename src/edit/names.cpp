@@ -10,6 +10,7 @@
 
 #include "character/character.h"
 #include "edit/edit.h"
+#include "edit/internal.h"
 #include "file/file.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"
@@ -132,7 +133,10 @@ void AskPersonalNames() {
   HideCursor();
 }
 
-void ChooseCharacter(bool useCommandLine) {
+namespace {
+
+// The dialogue of ChooseCharacter.
+void ChooseOrStartCharacter(bool useCommandLine) {
   NewCharacter(false);
   // The character before, if any, has been given up.
   SetChanged(false);
@@ -174,8 +178,16 @@ void ChooseCharacter(bool useCommandLine) {
   }
 }
 
+}  // namespace
+
+void ChooseCharacter(bool useCommandLine) {
+  ChooseOrStartCharacter(useCommandLine);
+  ResetHistory();
+}
+
 void RenameCharacter() {
   Character& c = TheCharacter();
+  edit_internal::EditStep step("Rename");
   RaiseWindow(MainScreen());
   ClearWindow();
   ShowCursor();
@@ -203,6 +215,7 @@ void RenameCharacter() {
       if (!AskYesNo()) continue;
     }
     AskPersonalNames();
+    step.SetLabel("Rename to " + name);
     HideWindow(MainScreen());
     HideCursor();
     return;

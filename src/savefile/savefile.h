@@ -11,6 +11,8 @@
 // The file name for a character's name: its first 8 characters, "." and the extension, with
 // blanks, "/" and NUL made "_".
 std::string SaveFileName(std::string_view name, std::string_view extension);
+// The save or template file of the character as it would be written, for comparisons.
+std::string CharacterSaveText();
 // Writes NAME.TPL (asTemplate) or NAME.SAV together with NAME.SVX, then says so. When the file
 // holds another character it asks first; false when the user keeps it, or, with an alert
 // naming the file and the reason, when it could not be written (it is then left as it was).
