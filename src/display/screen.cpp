@@ -70,6 +70,7 @@ Window AttributesWindow() {
 }
 
 void ShowEditScreen() {
+  AdoptTerminalSize();
   SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome);
   ShowNameLine();
   ShowAttributes(attributesHomeColumn, attributesHomeRow, false);

@@ -87,6 +87,8 @@ void SwitchCharacter() {
   ClearWindow();
   ShowEditScreen();
   for (;;) {
+    // A terminal resized since the last command gets the edit screen laid out anew.
+    if (AdoptTerminalSize()) ShowEditScreen();
     switch (PickOne(mainMenuItems, 0)) {
       case 1: EditMenu(); break;
       case 2: GenerateSheet(false); break;

@@ -1,6 +1,7 @@
 // The list browser: builds a list of lines, draws a page, scrolls one row at a time and
 // dispatches keys.
 
+#include <algorithm>
 #include <vector>
 
 #include "symlist/internal.h"
@@ -65,7 +66,8 @@ struct Browser {
   void CollectLines();
   bool Build();
   void DrawLine(size_t index, int16_t screenRow, bool highlight);
-  void DrawPage();
+  void DrawPage(size_t first);
+  void FitPage();
   void Header(size_t shown);
   void MoveDown(size_t count);
   void MoveUp(size_t count);
@@ -135,7 +137,7 @@ bool Browser::Build() {
   CollectLines();
   current = 0;
   row = firstListRow;
-  DrawPage();
+  DrawPage(0);
   return !lines.empty();
 }
 
@@ -175,15 +177,24 @@ void Browser::Header(size_t shown) {
   ClearLineEnd();
 }
 
-void Browser::DrawPage() {
+void Browser::DrawPage(size_t first) {
   size_t shown = 0;
   for (int16_t r = firstListRow; r <= static_cast<int16_t>(height); ++r) {
-    size_t index = current + static_cast<size_t>(r - firstListRow);
+    size_t index = first + static_cast<size_t>(r - firstListRow);
     if (index >= lines.size()) break;
     DrawLine(index, r, false);
     ++shown;
   }
   Header(shown);
+}
+
+// The window got another height (the terminal was resized in a nested list): the page is drawn
+// again with the current line on its row, or on the last row when that is gone.
+void Browser::FitPage() {
+  height = UsableHeight;
+  row = std::max<int16_t>(firstListRow, std::min<int16_t>(row, static_cast<int16_t>(height)));
+  ClearWindow();
+  DrawPage(current - static_cast<size_t>(row - firstListRow));
 }
 
 void Browser::MoveDown(size_t count) {
@@ -297,14 +308,14 @@ void Browser::Run() {
       return;
     }
     SelectWindow(window, false);
-    height = UsableHeight;
+    if (UsableHeight != height) FitPage();
     const Line& line = lines[current];
     highlighted = line.symbol;
     highlightedTaken = takenSide ? line.taken : FindTaken(line.symbol, line.symbol->kind);
     if (ModifierList() && !inCategoryMode)
       ShowItemDetails(highlighted, highlightedTaken, row, height);
     DrawLine(current, row, true);
-    char key = GetKey();
+    char key = GetCommandKey();
     char extended = key == 0 ? GetKey() : 0;
     DrawLine(current, row, false);
 
@@ -366,6 +377,8 @@ void Browser::Run() {
 }  // namespace
 
 void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler) {
+  // Each list is drawn from scratch, so it follows a new terminal height.
+  AdoptTerminalSize();
   OpenListWindows();
   Browser b;
   b.interactive = interactive && handler != nullptr;
