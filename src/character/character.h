@@ -215,6 +215,10 @@ void ApplyGives(const Symbol* symbol, int16_t m);
 void ApplyPackageGives(const Symbol* symbol, int16_t m);
 // Recomputes basicSpeed, dodge, basicMove and move.
 void RecalcMovement();
+// Recomputes every value the rules derive and store: skill levels and defaults, then movement,
+// then money, carried weight and encumbrance. (Counters are kept by every change and rebuilt
+// from scratch only by RebuildCounters.)
+void RecalcAll();
 // Replaces how the reminder that an item has modifiers is shown (null: a note window).
 void SetReminderHandler(void (*show)(std::string_view text));
 

@@ -34,12 +34,11 @@ void EnterNewLevel(uint8_t row) {
   Take(AttributeSymbol(row), 0, AskInteger("Enter the new level: "));
 }
 
-// What depends on the attribute just changed.
-void RedrawAfterChange(uint8_t row) {
+// What depends on the attribute just changed (the rules have recalculated it already).
+void RedrawAfterChange() {
   ShowTotalPoints();
   BrowseList(false, skillPanelKinds, nullptr, {});
-  if (row == rowDX || row == rowHT) RecalcMovement();
-  if (row != rowIQ) ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
+  ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
 }
 
 // Moves the cursor for an extended key; false when the key is not a cursor key.
@@ -82,15 +81,15 @@ void EditAttributes() {
       case enterKey:
       case '+':
         Take(AttributeSymbol(row), 1);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       case '-':
         Take(AttributeSymbol(row), -1);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       case ' ':
         EnterNewLevel(row);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       default: ShowAlert(notUnderstood); break;
     }

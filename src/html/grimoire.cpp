@@ -41,20 +41,9 @@ GrimoireList grimoire;
 // False at the end of the file when nothing was read. A last line without a line break
 // still counts, so a file that lacks its final line break loses nothing.
 bool ReadGrimoireLine(std::FILE* file, std::string& line) {
-  line.clear();
-  int c = std::fgetc(file);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
-    if (line.size() == lineCapacity) {
-      // A line of exactly the capacity still ends with its own line break.
-      int after = std::fgetc(file);
-      if (after == '\r') after = std::fgetc(file);  // a lost CR is trimmed anyway
-      if (after != '\n' && after != EOF) std::ungetc(after, file);
-      return true;
-    }
-    c = std::fgetc(file);
-  }
+  std::optional<std::string> read = ReadTextLine(file, lineCapacity);
+  if (!read) return false;
+  line = std::move(*read);
   return true;
 }
 

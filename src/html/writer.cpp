@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "file/file.h"
 #include "html/html.h"
 #include "wio/wio.h"
 
@@ -322,22 +323,7 @@ void Comment(std::string_view text) {
 
 // ---- Text ----
 
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped.append("&amp;"); break;
-      case '<': escaped.append("&lt;"); break;
-      case '>': escaped.append("&gt;"); break;
-      case '"': escaped.append("&quot;"); break;
-      default: escaped.push_back(c);
-    }
-  }
-  return escaped;
-}
-
-void WriteText(std::string_view text) { Write(Escaped(text)); }
+void WriteText(std::string_view text) { Write(XmlText(text)); }
 void WriteFullName(const Character& character) {
   std::string_view prefix = FieldText(character.namePrefix);
   if (!prefix.empty()) {

@@ -62,9 +62,7 @@ void Comment(std::string_view text);
 
 // ---- Text ----
 
-// The text with & < > and " escaped.
-std::string Escaped(std::string_view text);
-// Writes the text escaped.
+// Writes the text escaped, as UTF-8 (XmlText).
 void WriteText(std::string_view text);
 // Writes prefix (and a blank when there is one), name, a blank and suffix, escaped.
 void WriteFullName(const Character& character);

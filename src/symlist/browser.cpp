@@ -270,9 +270,14 @@ void Browser::AfterHandler() {
   SymlistState& state = State();
   if (state.totalPoints != nullptr) state.totalPoints();
   switch (kind) {
+    // Every kind whose screen leaves the panel in view: whatever it gives (bonuses, attribute
+    // changes, a package's equipment) shows at once.
     case SymbolKind::advantage:
     case SymbolKind::disadvantage:
+    case SymbolKind::quirk:
     case SymbolKind::skill:
+    case SymbolKind::spell:
+    case SymbolKind::package:
       if (state.attributesPanel != nullptr) state.attributesPanel();
       break;
     case SymbolKind::equipment: EquipmentStatusLine(); break;

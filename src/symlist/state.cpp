@@ -122,7 +122,7 @@ Window EquipmentBackdrop() {
 }
 
 void EquipmentStatusLine() {
-  RecalcEquipment();
+  RecalcAll();
   const Character& c = TheCharacter();
   SelectOutput(EquipmentBackdrop());
   ClearWindow();

@@ -66,11 +66,11 @@ std::optional<unsigned char> UnicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
+}  // namespace wio
+
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
+  for (char c : text) wio::AppendUtf8(out, wio::Cp437ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
-
-}  // namespace wio

@@ -66,6 +66,12 @@ volatile sig_atomic_t suspendRequested = 0;
 struct sigaction previousActions[NSIG];
 bool handlersInstalled = false;
 
+// With a termination hook, SIGHUP and SIGTERM only note themselves here; the key reader, the
+// place the program waits in, then runs the hook in the normal flow of the program (where it
+// may allocate and write files) and ends. A second signal ends at once.
+void (*volatile terminationHook)() = nullptr;
+volatile sig_atomic_t terminationPending = 0;
+
 void AppendCapability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
@@ -84,7 +90,12 @@ void RestoreTerminalFromSignal() {
   if (signalRestore.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.savedModes);
 }
 
-extern "C" void RestoreAndExit(int) {
+extern "C" void RestoreAndExit(int signal) {
+  if ((signal == SIGHUP || signal == SIGTERM) && terminationHook != nullptr &&
+      terminationPending == 0) {
+    terminationPending = 1;
+    return;
+  }
   RestoreTerminalFromSignal();
   _exit(1);
 }
@@ -137,6 +148,21 @@ void RemoveSignalHandlers() {
 }
 
 void EndAtExit() { EndConsole(); }
+
+void RunTerminationHook() {
+  static bool ran = false;
+  if (ran || terminationHook == nullptr) return;
+  ran = true;
+  terminationHook();
+}
+
+// Ends the program when SIGHUP or SIGTERM came while a termination hook is installed.
+void EndIfTerminated() {
+  if (terminationPending == 0) return;
+  RunTerminationHook();
+  EndConsole();
+  std::exit(1);
+}
 
 bool UsingUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -212,12 +238,15 @@ class TerminalBackEnd : public BackEnd {
   PcKey ReadKey() override {
     int failedReads = 0;
     for (;;) {
+      EndIfTerminated();
       if (suspendRequested) Suspend();
       wint_t typed = 0;
       int result = wget_wch(stdscr, &typed);
       if (result == ERR) {
-        if (errno != EINTR && ++failedReads >= failedReadLimit)
+        if (errno != EINTR && ++failedReads >= failedReadLimit) {
+          RunTerminationHook();
           FatalStopWithMessage("The terminal cannot be read any more");
+        }
         continue;
       }
       failedReads = 0;
@@ -397,6 +426,8 @@ int SuspendKey() {
 }
 
 }  // namespace
+
+void SetTerminationHook(void (*hook)()) { terminationHook = hook; }
 
 bool UseTerminalConsole(bool monochrome) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -59,6 +59,9 @@ using LineSink = std::function<void(std::string_view line)>;
 void UseStreamConsole(LineSink sink);
 // A sink writing each line and "\n" to the stream.
 LineSink LinesTo(std::FILE* stream);
+// Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
+// lost: at the next key read, in the program's normal flow, before the terminal is restored.
+void SetTerminationHook(void (*hook)());
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
@@ -84,6 +87,9 @@ std::vector<std::string> OutputWindowLines();
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
+
+// The text as UTF-8, every byte the character the screen shows for it (code page 437).
+std::string Cp437ToUtf8(std::string_view text);
 
 // Screen height, measured at start-up (at least 25) and changed by AdoptTerminalSize.
 int16_t screenRows();

@@ -266,13 +266,13 @@ TEST_F(GrimoireTest, LongLinesAreCutAt300AndGoOnAsTheNextLine) {
                                  "<td align=\"center\" class=\"markedStart\">p</td>\n"));
 }
 
-TEST_F(GrimoireTest, NulEndsALineAndOtherBytesPassThrough) {
+TEST_F(GrimoireTest, NulEndsALineAndOtherBytesAreTheirScreenCharacters) {
   WriteGrimoire(Record(std::string("Fireball\0junk", 13), "p\xE9", "t", "d", "c", "n"));
   Learn({"Fireball"});
   std::string section = Unindented(Section());
   EXPECT_THAT(section, HasSubstr("<td class=\"markedStart\">Fireball</td>\n"
                                  "<td class=\"markedStart\">8</td>\n"
-                                 "<td align=\"center\" class=\"markedStart\">p\xE9</td>\n"));
+                                 "<td align=\"center\" class=\"markedStart\">p\u0398</td>\n"));
 }
 
 }  // namespace

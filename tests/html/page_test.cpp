@@ -132,7 +132,7 @@ TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
 TEST_F(PageTest, UnwritableSheetIsReportedWithTheReason) {
   std::filesystem::create_directory(scratch / "work" / "Bob Smith.htm");
   GenerateSheet(false);
-  EXPECT_EQ(Shown("The HTML file \"Bob Smith.htm\" could not be written: Is a directory"), 1);
+  EXPECT_EQ(Shown("The HTML file \"Bob Smith.htm\" could not be written: not a regular file"), 1);
   EXPECT_EQ(Shown("generated."), 0);
   // The writer is clean for the next sheet.
   std::filesystem::remove(scratch / "work" / "Bob Smith.htm");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -222,6 +227,51 @@ TEST_F(SampleGenre, ItemsWorkWithTheRules) {
     }
     EXPECT_EQ(c.value(), c.expected) << c.name;
   }
+}
+
+// A character holding most of the sample items (every skill and spell but a few, a fifth of
+// the advantages and disadvantages, some equipment) loads with the levels, free points and
+// movement it loaded with when the levels were still found by repeating passes until nothing
+// moved: the dependency order changes no level where no cycle is.
+TEST_F(SampleGenre, LoadedLevelsAreThoseOfTheSettledPasses) {
+  ReadSampleGenre();
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(QUORVINE_FIXTURES "/sampledata");
+  NewCharacter(false);
+  SetFieldText(TheCharacter().name, "Everything");
+  const bool loaded = LoadCharacter();
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(loaded);
+
+  auto bits = [](float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", word);
+    return std::string(text);
+  };
+  std::vector<std::string> lines;
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
+    ForEachTaken(kind, nullptr, [&](TakenItem* item) {
+      lines.push_back(std::string(item->symbol->name) + "|" + std::to_string(item->level) + "|" +
+                      bits(item->points) + "|" + bits(item->freePoints) + "|" +
+                      std::to_string(item->fromDefault));
+      return true;
+    });
+  const Character& c = TheCharacter();
+  char movement[200];
+  std::snprintf(movement, sizeof movement,
+                "attr %d %d %d %d speed %s move %s %d dodge %d enc %d %d money %d",
+                c.attributes[0], c.attributes[1], c.attributes[2], c.attributes[3],
+                bits(c.basicSpeed).c_str(), bits(c.basicMove).c_str(), c.move, c.dodge,
+                c.encumbrance, c.travelEncumbrance, c.moneySpent);
+  lines.emplace_back(movement);
+
+  std::ifstream expected(QUORVINE_FIXTURES "/sampledata/Everythi.levels");
+  std::vector<std::string> wanted;
+  for (std::string line; std::getline(expected, line);) wanted.push_back(line);
+  ASSERT_EQ(lines.size(), wanted.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], wanted[i]);
 }
 
 }  // namespace

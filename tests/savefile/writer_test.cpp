@@ -159,16 +159,20 @@ TEST_F(WriterTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
-TEST_F(WriterTest, FailedExportIsAFailedSave) {
+TEST_F(WriterTest, FailedExportKeepsTheSaveAndSaysSo) {
   SetFieldText(c().name, "Bob");
   std::filesystem::create_directory("Bob.SVX");
   bool alertShown = false;
-  SetKeyWaitHook([&] { alertShown = alertShown || ScreenShows("Could not write Bob.SVX"); });
+  SetKeyWaitHook([&] {
+    alertShown = alertShown ||
+                 ScreenShows("Bob.SAV was saved, but Bob.SVX could not be written: not a regular file");
+  });
   PushKeys(" ");
-  EXPECT_FALSE(SaveCharacter(false));
+  EXPECT_TRUE(SaveCharacter(false));
   SetKeyWaitHook({});
   EXPECT_TRUE(alertShown);
-  EXPECT_TRUE(std::filesystem::exists("Bob.SAV"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("Bob.SAV"));
+  EXPECT_TRUE(std::filesystem::is_directory("Bob.SVX"));
 }
 
 }  // namespace
