@@ -16,6 +16,7 @@ struct CharacterState {
   char displayBuffer[symbolNameCapacity + 4] = {};
   CalendarDate (*dateSource)() = nullptr;
   void (*reminder)(std::string_view) = nullptr;
+  uint32_t generation = 0;  // counts the characters NewCharacter made, never reset
 };
 CharacterState& State();
 

@@ -31,7 +31,14 @@ Symbol* AttributeSymbol(uint8_t row) {
 
 void EnterNewLevel(uint8_t row) {
   if (PickOne("L-Enter new attribute level", attributesTopic) != 1) return;
-  Take(AttributeSymbol(row), 0, AskInteger("Enter the new level: "));
+  const int16_t level = AskInteger("Enter the new level: ");
+  EditStep step(std::string(attributeNames[row]) + " level set to " + std::to_string(level));
+  Take(AttributeSymbol(row), 0, level);
+}
+
+void ChangeByOne(uint8_t row, int16_t change) {
+  EditStep step(std::string(attributeNames[row]) + (change > 0 ? " +1 level" : " -1 level"));
+  Take(AttributeSymbol(row), change);
 }
 
 // What depends on the attribute just changed (the rules have recalculated it already).
@@ -80,11 +87,11 @@ void EditAttributes() {
       case escapeKey: return;
       case enterKey:
       case '+':
-        Take(AttributeSymbol(row), 1);
+        ChangeByOne(row, 1);
         RedrawAfterChange();
         break;
       case '-':
-        Take(AttributeSymbol(row), -1);
+        ChangeByOne(row, -1);
         RedrawAfterChange();
         break;
       case ' ':

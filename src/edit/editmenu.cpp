@@ -13,7 +13,10 @@ using namespace edit_internal;
 namespace {
 
 void BrowseSpells() { BrowseKind(SymbolKind::spell); }
-void CheckSpellPrerequisites() { CheckPrerequisites(SymbolKind::spell); }
+void CheckSpellPrerequisites() {
+  EditStep step("Check spell prerequisites");
+  CheckPrerequisites(SymbolKind::spell);
+}
 
 constexpr MenuEntry magicMenu[] = {
     {"S-Edit spells", BrowseSpells},
@@ -29,18 +32,32 @@ void EditBackground() {
   Character& c = TheCharacter();
   std::string background(FieldText(c.background));
   EditString("Current background", "New background: ", background, backgroundCapacity);
-  SetFieldText(c.background, background);
+  {
+    EditStep step("Background");
+    SetFieldText(c.background, background);
+  }
   ShowEditScreen();
 }
 
 constexpr MenuEntry otherMenu[] = {
-    {"A-Edit appearance", [] { EditAppearance(); ShowDescription(); }},
+    {"A-Edit appearance",
+     [] {
+       EditStep step("Appearance");
+       EditAppearance();
+       ShowDescription();
+     }},
     {"B-Edit background", EditBackground},
     {"E-Buy/sell equipment", [] { BrowseKind(SymbolKind::equipment); }},
-    {"R-Random Appearance", [] { RandomAppearance(); ShowDescription(); }},
+    {"R-Random Appearance",
+     [] {
+       EditStep step("Random appearance");
+       RandomAppearance();
+       ShowDescription();
+     }},
     {"Q-Edit quirks", [] { BrowseKind(SymbolKind::quirk); }},
     {"C-Check Skill Prerequisites",
      [] {
+       EditStep step("Check skill prerequisites");
        CheckPrerequisites(SymbolKind::skill);
        CheckPrerequisites(SymbolKind::spell);
      }},

@@ -10,6 +10,7 @@
 
 #include "character/character.h"
 #include "edit/edit.h"
+#include "edit/internal.h"
 #include "file/file.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"
@@ -67,10 +68,12 @@ bool TakeRecoveredCopy() {
 }
 
 // For a name whose save file exists: false when the file holds another character and the user
-// starts a new character of the name instead.
+// starts a new character of the name instead. The file's own name, as the listing shows it,
+// names the character it holds.
 bool LoadsSaveFileOf(const std::string& name) {
   std::optional<std::string> path = ExistingSaveFile("SAV");
-  std::optional<std::string> other = path ? OtherCharacterIn(*path, name) : std::nullopt;
+  if (!path || EqualIgnoringCase(path->substr(0, path->rfind('.')), name)) return true;
+  std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
   const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
                           " (y), or start " + name + " as a new character (n)?");
@@ -130,7 +133,10 @@ void AskPersonalNames() {
   HideCursor();
 }
 
-void ChooseCharacter(bool useCommandLine) {
+namespace {
+
+// The dialogue of ChooseCharacter.
+void ChooseOrStartCharacter(bool useCommandLine) {
   NewCharacter(false);
   // The character before, if any, has been given up.
   SetChanged(false);
@@ -172,8 +178,16 @@ void ChooseCharacter(bool useCommandLine) {
   }
 }
 
+}  // namespace
+
+void ChooseCharacter(bool useCommandLine) {
+  ChooseOrStartCharacter(useCommandLine);
+  ResetHistory();
+}
+
 void RenameCharacter() {
   Character& c = TheCharacter();
+  edit_internal::EditStep step("Rename");
   RaiseWindow(MainScreen());
   ClearWindow();
   ShowCursor();
@@ -201,6 +215,7 @@ void RenameCharacter() {
       if (!AskYesNo()) continue;
     }
     AskPersonalNames();
+    step.SetLabel("Rename to " + name);
     HideWindow(MainScreen());
     HideCursor();
     return;

@@ -73,10 +73,13 @@ void GenerateSheet(bool forWeb) {
   WriteBody(forWeb);
   WriteLine("</html>");
 
+  const std::string text = TakeOutput();
   std::string reason;
-  if (ReplaceFile(fileName, TakeOutput(), reason))
+  if (ReplaceFile(fileName, text, reason)) {
+    CopySheetImages(text);
     ShowNote("HTML file \"" + fileName + "\" generated.");
-  else
+  } else {
     ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
+  }
   EndChecks();
 }

@@ -71,7 +71,7 @@ void WriteRecoveryCopy() {
 }
 
 void Save(bool asTemplate) {
-  if (SaveCharacter(asTemplate)) SetChanged(false);
+  if (SaveCharacter(asTemplate)) CharacterSaved();
 }
 
 void SwitchCharacter() {

@@ -38,14 +38,6 @@ void AppendTwoDigits(std::string& text, int value) {
 
 std::string CurrentName() { return std::string(FieldText(TheCharacter().name)); }
 
-// The file name without its extension, as the listings show it.
-std::string_view FileStem(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  const std::size_t dot = path.find('.');
-  return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
-}
-
 }  // namespace
 
 namespace savefile_internal {
@@ -110,8 +102,7 @@ std::optional<std::string> StoredCharacterName(const std::string& path) {
 
 std::optional<std::string> OtherCharacterIn(const std::string& path, std::string_view name) {
   std::optional<std::string> stored = StoredCharacterName(path);
-  if (!stored || EqualIgnoringCase(*stored, name) || EqualIgnoringCase(FileStem(path), name))
-    return std::nullopt;
+  if (!stored || EqualIgnoringCase(*stored, name)) return std::nullopt;
   return stored;
 }
 

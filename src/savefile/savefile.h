@@ -11,6 +11,8 @@
 // The file name for a character's name: its first 8 characters, "." and the extension, with
 // blanks, "/" and NUL made "_".
 std::string SaveFileName(std::string_view name, std::string_view extension);
+// The save or template file of the character as it would be written, for comparisons.
+std::string CharacterSaveText();
 // Writes NAME.TPL (asTemplate) or NAME.SAV together with NAME.SVX, then says so. When the file
 // holds another character it asks first; false when the user keeps it, or, with an alert
 // naming the file and the reason, when it could not be written (it is then left as it was).
@@ -31,8 +33,7 @@ bool TemplateFileExists();
 std::optional<std::string> ExistingSaveFile(std::string_view extension);
 // The character name on the name line of a save-format file; none when it is not one.
 std::optional<std::string> StoredCharacterName(const std::string& path);
-// The name stored in the file when it is another character's than `name`: neither the stored
-// name nor the file's own name (as listed, without extension) is `name`, case ignored.
+// The name stored in the file when it is another character's than `name` (case ignored).
 std::optional<std::string> OtherCharacterIn(const std::string& path, std::string_view name);
 
 // The recovery file NAME.RCV, the character in the save-file format, written when the program

@@ -116,6 +116,8 @@ bool MayReplace(const std::string& path, std::string_view name) {
 
 }  // namespace
 
+std::string CharacterSaveText() { return SaveFileText(); }
+
 bool SaveCharacter(bool asTemplate) {
   const std::string name(FieldText(TheCharacter().name));
   FileReplacement saveFile(TargetFile(SaveFileName(name, asTemplate ? "TPL" : "SAV")));

@@ -292,7 +292,7 @@ void ModifierText(DetailWriter& out, const Symbol* symbol) {
   const Symbol* modified = State().modifiedSymbol;
   if (modified == nullptr) return;
   out.Put("[Item being modified: " + SymbolDisplayName(modified) + " ");
-  ItemText(out, modified, State().modifiedTaken);
+  ItemText(out, modified, ItemBeingModifiedTaken());
   out.Put(" ]");
 }
 

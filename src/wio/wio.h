@@ -15,7 +15,7 @@ namespace ScanCode {
 inline constexpr char F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
                       Down = 80, PgDn = 81, ShiftTab = 15, Insert = 82, Delete = 83;
 inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, AltD = 32,
-                      AltC = 46, AltH = 35, AltA = 30;
+                      AltC = 46, AltH = 35, AltA = 30, AltU = 22, AltR = 19;
 }  // namespace ScanCode
 
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
@@ -182,6 +182,9 @@ extern uint16_t UsableHeight;
 void ShowAlert(std::string_view text);
 // The text in the note window; waits for a key. Output is given back.
 void ShowNote(std::string_view text);
+// As ShowNote, and returns the key that closed the note: the character, or 0 with the scan code
+// of an extended key in `scanCode`.
+char ShowNoteForKey(std::string_view text, char& scanCode);
 // The text (cut to 200 characters) with the first "%1" and then the first "%2" replaced.
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second);
 void ShowNoteArgs(std::string_view text, std::string_view first, std::string_view second);
@@ -197,6 +200,8 @@ int32_t AskLongInteger(std::string_view text);
 float AskReal(std::string_view text);
 // The answer is typed into a buffer of `capacity` characters (the caller's text size).
 void AskString(std::string_view text, std::string& answer, uint16_t capacity);
+// As AskString, but Esc gives up at once: false, with the answer empty.
+bool AskStringUnlessEscaped(std::string_view text, std::string& answer, uint16_t capacity);
 // Shows `value` in the edit-string window titled `title` and asks for a new one; an empty
 // answer keeps it, another replaces it (cut to `capacity`). Output is given back.
 void EditString(std::string_view title, std::string_view question, std::string& value,

@@ -62,15 +62,18 @@ class ToolsTest(QuorvineTest):
             check = subprocess.run(["xmllint", "--noout", copy], capture_output=True, text=True)
         self.assertEqual((check.returncode, check.stderr), (0, ""))
 
-    def test_check_of_the_sample_genre_passes(self):
-        result = self.run_tool("--check", "FANTASY")
-        self.assertEqual(result.returncode, 0, result.stdout)
-        self.assertIn('Reading data file "PACKAGE.DTA"', result.stdout)
-        self.assertIn(" items read from the data files.", result.stdout)
-        self.assertIn("There were no undefined symbols", result.stdout)
-        self.assertNotIn("ERROR", result.stdout)
-        self.assertNotIn("Press any key", result.stdout)
-        self.assertEqual(result.stderr, "")
+    def test_check_of_the_sample_genres_passes(self):
+        for genre, last_file in [("FANTASY", "PACKAGE.DTA"), ("MODERN", "MODPACK.DTA")]:
+            with self.subTest(genre=genre):
+                result = self.run_tool("--check", genre)
+                self.assertEqual(result.returncode, 0, result.stdout)
+                self.assertIn(f'Reading data file "{last_file}"', result.stdout)
+                self.assertIn(" items read from the data files.", result.stdout)
+                self.assertIn("There were no undefined symbols", result.stdout)
+                self.assertNotIn("ERROR", result.stdout)
+                self.assertNotIn("WARNING", result.stdout)
+                self.assertNotIn("Press any key", result.stdout)
+                self.assertEqual(result.stderr, "")
 
     def test_check_reads_every_file_and_names_file_and_line(self):
         self.write("BAD.GEN", genre_file("Broken", "  BROKEN.DTA   GOOD.DTA"))

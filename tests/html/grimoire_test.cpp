@@ -266,6 +266,12 @@ TEST_F(GrimoireTest, LongLinesAreCutAt300AndGoOnAsTheNextLine) {
                                  "<td align=\"center\" class=\"markedStart\">p</td>\n"));
 }
 
+TEST_F(GrimoireTest, ALoneReturnEndsALine) {
+  WriteGrimoire("Fireball\rp. 8\r1 sec\rinstant\r2\rhot\r");
+  Learn({"Fireball"});
+  EXPECT_THAT(Unindented(Section()), HasSubstr("<td align=\"center\" class=\"markedStart\">p. 8</td>\n"));
+}
+
 TEST_F(GrimoireTest, NulEndsALineAndOtherBytesAreTheirScreenCharacters) {
   WriteGrimoire(Record(std::string("Fireball\0junk", 13), "p\xE9", "t", "d", "c", "n"));
   Learn({"Fireball"});
