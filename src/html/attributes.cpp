@@ -29,7 +29,7 @@ struct LocationColumn {
 };
 
 constexpr LocationColumn locationColumns[] = {
-    {Locations({3, 4}), "-7", "3-4", 2},        {Locations({5}), "-5", "5", 2},
+    {Locations({3, 4}), "-7", "3-4", 2},        {Locations({5}), "-5", "5", 0},
     {Locations({9, 10, 11}), "", "9-11", 0},    {Locations({6, 8}), "-2", "6,8", 0},
     {Locations({7}), "-4", "7", 0},             {Locations({12, 13, 14}), "-2", "12-14", 0},
     {Locations({15, 16}), "-4", "15-16", 0},    {Locations({17, 18}), "-3", "17-18", 0},
@@ -250,8 +250,8 @@ void ActiveDefenses(const Character& character) {
   int16_t shieldLevel = ShieldSkillLevel();
   if (shieldLevel == 0)
     WriteText("__/__");
-  else
-    WriteCount(static_cast<int16_t>(shieldLevel / 2));
+  else  // the active defense bonus counts as it does for Dodge
+    WriteCount(Clamped(int32_t{shieldLevel} / 2 + BonusTotalInteger(opAdd, "Active Defense Bonus")));
   WriteText(" +PD");
   CloseCell();
   CloseRow();

@@ -8,6 +8,7 @@
 
 #include "character/equipment.h"
 #include "html/writer.h"
+#include "wio/wio.h"
 
 namespace sheet {
 namespace {
@@ -71,9 +72,7 @@ void SpeedSizeTable() {
 
 // A weight with exactly one decimal, as the money and encumbrance paragraphs show it.
 std::string OneDecimal(float pounds) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(pounds));
-  return text;
+  return FixedDecimalText(pounds, 1);
 }
 
 std::string_view LevelName(EncumbranceLevel level) {

@@ -363,15 +363,11 @@ void WriteSigned(int16_t value) {
 void WriteLong(int32_t value) { Write(std::to_string(value)); }
 
 void WriteReal(int16_t width, int16_t decimals, float value) {
-  int places = std::clamp<int>(decimals, 0, 9);
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.*f", places, static_cast<double>(value));
-  std::string text = digits;
+  std::string text = FixedDecimalText(value, static_cast<int16_t>(std::clamp<int>(decimals, 0, 9)));
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
   }
-  if (text == "-0") text = "0";  // a small negative value rounded away
   if (width > 0 && text.size() < static_cast<std::size_t>(width))
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   Write(text);
