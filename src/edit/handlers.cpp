@@ -31,7 +31,11 @@ enum ItemChoice : uint16_t {
 };
 
 // How the history names the steps.
-std::string WithSign(int32_t value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+std::string WithSign(int32_t value) {
+  std::string text = value >= 0 ? "+" : "";
+  text += std::to_string(value);
+  return text;
+}
 
 std::string NumberText(float value) {
   char text[32];
