@@ -428,3 +428,13 @@ TEST_F(BrowseUndoTest, FindIncludesUserItemsAndModifiersOfTheItem) {
   ASSERT_NE(magery->modifiers, nullptr);
   EXPECT_STREQ(magery->modifiers->symbol->name, "Enhanced");
 }
+
+TEST_F(BrowseUndoTest, EscFromTheFoundListComesBackToTheCategoryItEnteredFrom) {
+  // Combat's items, a find from there (same window), Esc back, and "+" there takes Knife.
+  PushKeys("\r/sword\r+\x1b" "+\x1b\x1b");
+  BrowseKind(SymbolKind::skill);
+  EXPECT_FALSE(ScreenWith("1 of 1 Found: sword shown").empty());
+  EXPECT_NE(Taken("Broadsword", SymbolKind::skill), nullptr);
+  // Only Combat's list had Knife under the cursor.
+  EXPECT_NE(Taken("Knife", SymbolKind::skill), nullptr);
+}
