@@ -384,6 +384,7 @@ void Browser::Refresh() {
   height = UsableHeight;
   CollectLines();
   if (lines.empty()) {
+    DrawPage(0);
     if (takenSide) SwitchSides();
     return;
   }
