@@ -352,6 +352,7 @@ TEST_F(BrowseUndoTest, UndoInAListRedrawsItBeforeTheNote) {
   const std::vector<std::string> noted = ScreenWith("Undone: Knife +1 level");
   ASSERT_FALSE(noted.empty());
   EXPECT_FALSE(InColumns(noted, "Knife", 40, 79));  // the taken list is redrawn empty
+  EXPECT_TRUE(InColumns(noted, "0 of 0 Combat shown", 40, 79));
   EXPECT_TRUE(InColumns(noted, "0.0 points", 64, 79, 0));
   // The browser went on in the offered list, where "+" took Knife again.
   ASSERT_NE(Taken("Knife", SymbolKind::skill), nullptr);
