@@ -13,11 +13,19 @@
 #include "quorvine/tools.h"
 #include "wio/wio.h"
 
+#include <string_view>
+#include <vector>
+
 int main(int argc, char** argv) {
-  SetProgramArguments(argc, argv);
+  // "--mono" may stand anywhere; it is no genre or character name.
+  std::vector<char*> arguments(argv, argv + argc);
+  const bool monochrome = std::erase_if(arguments, [](const char* argument) {
+                            return std::string_view(argument) == monoOption;
+                          }) > 0;
+  SetProgramArguments(static_cast<int>(arguments.size()), arguments.data());
   const ToolRequest tool = ParseToolRequest(ProgramArguments());
   if (tool.command == ToolCommand::none) {
-    if (!UseTerminalConsole()) return 1;
+    if (!UseTerminalConsole(monochrome)) return 1;
   } else if (std::optional<int> status = StartTool(tool)) {
     return *status;
   }

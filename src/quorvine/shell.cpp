@@ -106,8 +106,11 @@ constexpr MenuEntry mainMenu[] = {
   HideWindow(MainScreen());
   ClearWindow();
   ShowEditScreen();
-  for (;;)
+  for (;;) {
+    // A terminal resized since the last command gets the edit screen laid out anew.
+    if (AdoptTerminalSize()) ShowEditScreen();
     if (const MenuEntry* chosen = PickEntry(mainMenu, mainMenuTopic)) chosen->action();
+  }
 }
 
 }  // namespace

@@ -18,14 +18,15 @@
 namespace {
 
 constexpr std::string_view usageText =
-    "Usage: quorvine [GENRE [CHARACTER]]\n"
+    "Usage: quorvine [--mono] [GENRE [CHARACTER]]\n"
     "       quorvine --check GENRE\n"
     "       quorvine --sheet GENRE NAME [--web]\n"
     "       quorvine --help | --version\n"
     "\n"
     "Without options Quorvine runs full-screen in the terminal. GENRE (e.g. FANTASY for\n"
     "FANTASY.GEN) skips the choice of genre; CHARACTER loads NAME.SAV from the current\n"
-    "directory without asking.\n"
+    "directory without asking. With --mono (or NO_COLOR set) the screens use no colours:\n"
+    "highlighted rows and marks show in reverse video and bold.\n"
     "\n"
     "  --check GENRE        read the genre and every one of its data files, report each\n"
     "                       ERROR and WARNING with its file and line, then the undefined\n"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,6 +190,35 @@ TEST_P(EverySampleGenre, PackagesThatGiveTraitsHaveAMeasuredCost) {
       EXPECT_NE(package->pointCost, 0.0f) << package->name;
     }
   }
+}
+
+// The prerequisites of the skills and spells use every form the reader knows: a thing to have,
+// a level to reach or to stay below, of each kind a prerequisite can name, and alternatives.
+TEST_P(EverySampleGenre, PrerequisitesShowEveryForm) {
+  ReadSampleGenre();
+  std::set<std::pair<SymbolKind, uint8_t>> forms;
+  bool alternatives = false;
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
+    for (SymbolListNode* node = KindList(kind); node; node = node->next) {
+      const PrerequisiteArray* array = node->symbol->prerequisites;
+      for (uint16_t i = 0; array != nullptr && i <= array->high; ++i) {
+        forms.emplace(array->items[i].target->kind, array->items[i].comparison);
+        alternatives = alternatives || array->items[i].alternativeFollows;
+      }
+    }
+  std::set<std::pair<SymbolKind, uint8_t>> expected = {
+      {SymbolKind::advantage, mustBeTaken}, {SymbolKind::skill, mustBeTaken},
+      {SymbolKind::skill, levelAtLeast},    {SymbolKind::attribute, levelAtLeast},
+      {SymbolKind::attribute, levelBelow},  {SymbolKind::counter, levelAtLeast},
+  };
+  if (CategoryList(SymbolKind::spell) != nullptr) {
+    expected.insert({{SymbolKind::spell, mustBeTaken}, {SymbolKind::spell, levelAtLeast},
+                     {SymbolKind::advantage, levelAtLeast}, {SymbolKind::bonus, levelAtLeast}});
+  }
+  for (const auto& form : expected)
+    EXPECT_TRUE(forms.count(form)) << "kind " << static_cast<int>(form.first) << " comparison "
+                                   << static_cast<int>(form.second);
+  EXPECT_TRUE(alternatives);
 }
 
 TEST_F(SampleGenre, PackagesCarryTheirExtraMoney) {
