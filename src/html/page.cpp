@@ -57,9 +57,9 @@ void SortTakenLists() {
     SortTaken(kind);
 }
 
-// Stores the text by way of a temporary file beside the sheet, so that a failed write leaves
-// an existing sheet as it was; the reason of the first failure, or empty on success.
-std::string StoreFile(const std::string& fileName, const std::string& text) {
+}  // namespace
+
+std::string StoreSheet(const std::string& fileName, const std::string& text) {
   std::string temporary = fileName + ".XXXXXX";
   const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) return std::strerror(errno);
@@ -86,8 +86,6 @@ std::string StoreFile(const std::string& fileName, const std::string& text) {
   return std::strerror(error);
 }
 
-}  // namespace
-
 std::string SheetFileName(std::string_view name) {
   std::string fileName(name);
   for (char& c : fileName)
@@ -95,22 +93,25 @@ std::string SheetFileName(std::string_view name) {
   return fileName + ".htm";
 }
 
-void GenerateSheet(bool forWeb) {
+std::string SheetDocument(bool forWeb) {
   SortTakenLists();
   const Character& character = TheCharacter();
-  std::string fileName = SheetFileName(FieldText(character.name));
-
   ResetWriter();
   WriteLine(documentType);
   WriteLine("<html lang=\"en-us\">");
   WriteHead(character);
   WriteBody(forWeb);
   WriteLine("</html>");
+  std::string document = TakeOutput();
+  EndChecks();
+  return document;
+}
 
-  std::string reason = StoreFile(fileName, TakeOutput());
+void GenerateSheet(bool forWeb) {
+  std::string fileName = SheetFileName(FieldText(TheCharacter().name));
+  const std::string reason = StoreSheet(fileName, SheetDocument(forWeb));
   if (reason.empty())
     ShowNote("HTML file \"" + fileName + "\" generated.");
   else
     ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
-  EndChecks();
 }
