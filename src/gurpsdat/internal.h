@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gurpsdat/gurpsdat.h"
 #include "symtable/symtable.h"
 
 namespace gurpsdat_internal {
@@ -32,6 +33,8 @@ struct ReaderState {
 };
 
 ReaderState& Reader();
+// The installed trace, or null.
+ReaderTrace* Trace();
 // Clears the state for a new file.
 void ResetReader();
 

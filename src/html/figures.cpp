@@ -83,6 +83,13 @@ std::string DamageText(const TakenItem* item, const BasicDamageResult& basic) {
 
 }  // namespace
 
+void SortTakenLists() {
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell, SymbolKind::advantage,
+                          SymbolKind::disadvantage, SymbolKind::quirk, SymbolKind::equipment,
+                          SymbolKind::package})
+    SortTaken(kind);
+}
+
 // ---- Number and name texts ----
 
 std::string SignedText(int32_t value) {

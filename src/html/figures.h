@@ -16,6 +16,9 @@
 
 namespace sheet {
 
+// Sorts the taken lists as after loading, which is the order every sheet shows.
+void SortTakenLists();
+
 // ---- Number and name texts ----
 
 // "+" or "-" and the magnitude: 3 gives +3, 0 gives +0.

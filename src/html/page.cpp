@@ -50,13 +50,6 @@ void WriteBody(bool forWeb) {
   WriteLine("</body>");
 }
 
-void SortTakenLists() {
-  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell, SymbolKind::advantage,
-                          SymbolKind::disadvantage, SymbolKind::quirk, SymbolKind::equipment,
-                          SymbolKind::package})
-    SortTaken(kind);
-}
-
 }  // namespace
 
 std::string StoreSheet(const std::string& fileName, const std::string& text) {

@@ -1,0 +1,2 @@
+#include "quorvine/internal.h"
+namespace tools { int RunCheck(const ToolRequest&) { return exitTrouble; } }

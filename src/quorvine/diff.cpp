@@ -1,0 +1,2 @@
+#include "quorvine/internal.h"
+namespace tools { int RunDiff(const ToolRequest&) { return exitTrouble; } }

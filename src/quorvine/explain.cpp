@@ -1,0 +1,2 @@
+#include "quorvine/internal.h"
+namespace tools { int RunExplain(const ToolRequest&) { return exitTrouble; } }

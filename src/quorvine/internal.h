@@ -1,0 +1,51 @@
+#pragma once
+
+// Shared by the command-line tools: exit statuses, messages, the console lines the program
+// writes while a tool runs, and reading the genre and the characters.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quorvine/tools.h"
+
+namespace tools {
+
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFound = 1;
+inline constexpr int exitTrouble = 2;
+
+// "quorvine: " and the text on standard error, control bytes made visible.
+void Complain(std::string_view text);
+// A line of the tool's own output on standard output, control bytes made visible.
+void PrintOut(std::string_view line);
+// Lines the program wrote as they are, on standard error.
+void ShowLines(const std::vector<std::string>& lines);
+
+// Console lines are kept until taken, unless `receiver` is set (an empty function keeps them
+// again). Data-file messages carry FILE:LINE: in front.
+void ReceiveConsoleLines(std::function<void(std::string_view line)> receiver);
+std::vector<std::string> TakeConsoleLines();
+// The kept lines that report a problem rather than progress.
+std::vector<std::string> ProblemLines(const std::vector<std::string>& lines);
+
+// Reads the genre and every one of its data files, quietly; false after saying why.
+bool ReadGenre(const std::string& genre);
+
+// A character loaded by a tool.
+struct LoadedCharacter {
+  std::string fileName;                // NAME.SAV or NAME.TPL
+  std::vector<std::string> messages;   // what the save-file reader wrote
+};
+// Loads NAME.SAV, else NAME.TPL, into the character; false after saying why. A character of
+// another genre is not loaded: `genreProblem` then holds the message (and nothing is said).
+bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
+                        std::string* genreProblem = nullptr);
+
+int RunSheet(const ToolRequest& request);
+int RunCheck(const ToolRequest& request);
+int RunDiff(const ToolRequest& request);
+int RunExplain(const ToolRequest& request);
+
+}  // namespace tools
