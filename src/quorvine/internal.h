@@ -3,11 +3,15 @@
 // Shared by the command-line tools: exit statuses, messages, the console lines the program
 // writes while a tool runs, and reading the genre and the characters.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "gurpsdat/gurpsdat.h"
 #include "quorvine/tools.h"
 
 namespace tools {
@@ -42,6 +46,42 @@ struct LoadedCharacter {
 // another genre is not loaded: `genreProblem` then holds the message (and nothing is said).
 bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
                         std::string* genreProblem = nullptr);
+
+// A place in a data file.
+struct SourcePlace {
+  std::string file;
+  uint32_t line = 0;
+  // Where the reader is now.
+  static SourcePlace Here();
+  // "FILE:LINE".
+  std::string Text() const;
+};
+
+// Where the data files define and first use each symbol, learnt while they are read; installed
+// in the reader for its lifetime.
+class DataTrace : public ReaderTrace {
+ public:
+  DataTrace();
+  ~DataTrace() override;
+  DataTrace(const DataTrace&) = delete;
+  DataTrace& operator=(const DataTrace&) = delete;
+
+  // The line that defined the symbol last, or where it was first used; none when neither.
+  std::optional<SourcePlace> DefinedAt(const Symbol* symbol) const;
+  std::optional<SourcePlace> FirstUsedAt(const Symbol* symbol) const;
+
+  // Called for each definition, with the place of the definition it overrides (if any).
+  std::function<void(const Symbol* symbol, const std::optional<SourcePlace>& overridden)> defined;
+
+  void Defined(const Symbol* symbol) override;
+  void Overridden(const Symbol* earlier) override;
+  void FirstUsed(const Symbol* symbol) override;
+
+ private:
+  std::unordered_map<const Symbol*, SourcePlace> definitions_;
+  std::unordered_map<const Symbol*, SourcePlace> firstUses_;
+  std::optional<SourcePlace> overridden_;
+};
 
 int RunSheet(const ToolRequest& request);
 int RunCheck(const ToolRequest& request);

@@ -172,6 +172,9 @@ ToolRequest ParseCommand(const CommandEntry& entry, const std::vector<std::strin
                     std::string(entry.names));
   request.genre = positional[0];
   request.names.assign(positional.begin() + 1, positional.end());
+  if (request.command == ToolCommand::check && request.names.empty() &&
+      (request.budget || request.disadvantageLimit || request.quirkLimit))
+    return BadUsage("the limits apply to characters: give the NAMEs to check");
   if (request.output && request.names.size() != 1)
     return BadUsage("-o writes one sheet: give one NAME with it");
   return request;

@@ -14,17 +14,17 @@ void WriteExplanation() {
 }
 
 void WritePlaceholder(const Symbol& symbol) {
-  PutText(kindNames[static_cast<int>(SymbolKind::unknown)]);
-  if (symbol.category != nullptr) {
-    PutText(", category=");
-    PutText(symbol.category->name);
-  }
-  PutText(": ");
-  PutText(symbol.name);
+  PutText(PlaceholderText(symbol));
   PutLineEnd();
 }
 
 }  // namespace
+
+std::string PlaceholderText(const Symbol& symbol) {
+  std::string text = kindNames[static_cast<int>(SymbolKind::unknown)];
+  if (symbol.category != nullptr) text.append(", category=").append(symbol.category->name);
+  return text.append(": ").append(symbol.name);
+}
 
 void ReportUndefinedSymbols() {
   PutLineEnd();

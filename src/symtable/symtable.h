@@ -153,6 +153,9 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
 
 // Lists the placeholders left by the data files, pausing every 18 lines and at the end.
 void ReportUndefinedSymbols();
+// A placeholder's line of that report: "unknown", ", category=" and its category, ": " and
+// its name.
+std::string PlaceholderText(const Symbol& symbol);
 
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
