@@ -1,6 +1,7 @@
 // --check: a genre's data files, or characters against the genre and the limits given.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -98,7 +99,12 @@ class CharacterCheck {
     Modifiers();
     Prerequisites();
     Limits();
-    return found_;
+    // In file order; findings about the whole character come last.
+    std::stable_sort(findings_.begin(), findings_.end(), [](const auto& a, const auto& b) {
+      return (a.first == 0 ? SIZE_MAX : a.first) < (b.first == 0 ? SIZE_MAX : b.first);
+    });
+    for (const auto& finding : findings_) PrintOut(finding.second);
+    return !findings_.empty();
   }
 
  private:
@@ -117,8 +123,7 @@ class CharacterCheck {
   void Report(std::size_t line, const std::string& text) {
     std::string place = loaded_.fileName;
     if (line != 0) place += ":" + std::to_string(line);
-    PrintOut(place + ": " + text);
-    found_ = true;
+    findings_.push_back({line, place + ": " + text});
   }
 
   // Items and modifiers of the file that the genre does not define, in file order.
@@ -220,7 +225,7 @@ class CharacterCheck {
   const LoadedCharacter& loaded_;
   const ToolRequest& request_;
   std::vector<std::string> lines_;
-  bool found_ = false;
+  std::vector<std::pair<std::size_t, std::string>> findings_;
 };
 
 int CheckCharacters(const ToolRequest& request) {

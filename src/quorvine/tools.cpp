@@ -1,6 +1,11 @@
 #include "quorvine/tools.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -280,33 +285,90 @@ bool ReadGenre(const std::string& genre) {
 
 namespace {
 
-// The genre line of a save file, or none when the file cannot be read that far.
+// The genre line of a save file, or none when the file does not reach it.
 std::optional<std::string> StoredGenre(const std::string& fileName) {
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
-  std::string lines[2];
-  for (std::string& line : lines) {
-    for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file))
-      if (c != '\r') line += static_cast<char>(c);
+  std::string line;
+  int lineEnds = 0;
+  for (int c = std::fgetc(file); c != EOF && lineEnds < 2; c = std::fgetc(file)) {
+    if (c == '\n')
+      ++lineEnds;
+    else if (lineEnds == 1 && c != '\r')
+      line += static_cast<char>(c);
   }
   std::fclose(file);
-  return lines[1];
+  if (lineEnds < 2) return std::nullopt;
+  return line;
 }
 
 }  // namespace
 
-bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
-                        std::string* genreProblem) {
-  NewCharacter(false);
-  Character& character = TheCharacter();
-  SetFieldText(character.name, name);
-  const bool fromTemplate = !SaveFileExists();
-  if (fromTemplate && !TemplateFileExists()) {
-    Complain("there is no " + SaveFileName(name, "SAV") + " nor " + SaveFileName(name, "TPL") +
-             " in the current directory");
-    return false;
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
+      return false;
+  return true;
+}
+
+// A NAME holding "/" or ending in .SAV or .TPL names a file anywhere (git hands textconv and
+// diff drivers temporary files).
+bool IsFilePath(std::string_view name) {
+  return name.find('/') != std::string_view::npos || EndsWithIgnoringCase(name, ".SAV") ||
+         EndsWithIgnoringCase(name, ".TPL");
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The save file reader finds NAME.SAV in the current directory only, so a file given by its
+// path is read from a copy in a directory of its own; nothing else is looked up meanwhile.
+class LoadFromPath {
+ public:
+  static constexpr std::string_view copyName = "QVLOAD";
+
+  explicit LoadFromPath(const std::string& path, bool asTemplate) {
+    const char* base = std::getenv("TMPDIR");
+    directory_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quorvine-XXXXXX";
+    if (mkdtemp(directory_.data()) == nullptr) {
+      directory_.clear();
+      return;
+    }
+    copy_ = directory_ + "/" + std::string(copyName) + (asTemplate ? ".TPL" : ".SAV");
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* out = in != nullptr ? std::fopen(copy_.c_str(), "wb") : nullptr;
+    bool copied = in != nullptr && out != nullptr;
+    char buffer[1 << 14];
+    for (std::size_t n; copied && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+      copied = std::fwrite(buffer, 1, n, out) == n;
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr && std::fclose(out) != 0) copied = false;
+    char here[4096];
+    copied = copied && getcwd(here, sizeof here) != nullptr && chdir(directory_.c_str()) == 0;
+    if (copied) returnTo_ = here;
+    ready_ = copied;
   }
-  loaded.fileName = SaveFileName(name, fromTemplate ? "TPL" : "SAV");
+  ~LoadFromPath() {
+    if (!returnTo_.empty() && chdir(returnTo_.c_str()) != 0) std::perror("quorvine");
+    if (!copy_.empty()) unlink(copy_.c_str());
+    if (!directory_.empty()) rmdir(directory_.c_str());
+  }
+  LoadFromPath(const LoadFromPath&) = delete;
+  LoadFromPath& operator=(const LoadFromPath&) = delete;
+  bool Ready() const { return ready_; }
+
+ private:
+  std::string directory_, copy_, returnTo_;
+  bool ready_ = false;
+};
+
+// Checks the genre line, then reads the character named `loadName` from the current directory.
+bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::string* genreProblem) {
   // Nobody can answer the question about another genre, so it is not asked.
   const std::optional<std::string> stored = StoredGenre(loaded.fileName);
   if (stored && *stored != Genre().genreName) {
@@ -318,16 +380,56 @@ bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
       Complain(problem);
     return false;
   }
+  std::optional<LoadFromPath> copy;
+  if (loadName == LoadFromPath::copyName) {
+    copy.emplace(loaded.fileName, EndsWithIgnoringCase(loaded.fileName, ".TPL"));
+    if (!copy->Ready()) {
+      Complain(loaded.fileName + " could not be read: " + std::strerror(errno));
+      return false;
+    }
+  }
+  SetFieldText(TheCharacter().name, loadName);
   TakeConsoleLines();
   const bool read = LoadCharacter();
   loaded.messages = TakeConsoleLines();
   if (!read) {
     ShowLines(loaded.messages);
     Complain(loaded.fileName + " could not be read");
-    return false;
   }
+  return read;
+}
+
+}  // namespace
+
+bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
+                        std::string* genreProblem) {
+  NewCharacter(false);
+  Character& character = TheCharacter();
+  std::string templateName = name;
+  std::string loadName = name;
+  if (IsFilePath(name)) {
+    if (!IsRegularFile(name)) {
+      Complain("there is no save file " + name);
+      return false;
+    }
+    loaded.fileName = name;
+    loadName = std::string(LoadFromPath::copyName);
+    const std::size_t slash = name.rfind('/');
+    templateName = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    templateName.erase(std::min(templateName.size(), templateName.rfind('.')));
+  } else {
+    SetFieldText(character.name, name);
+    const bool fromTemplate = !SaveFileExists();
+    if (fromTemplate && !TemplateFileExists()) {
+      Complain("there is no " + SaveFileName(name, "SAV") + " nor " + SaveFileName(name, "TPL") +
+               " in the current directory");
+      return false;
+    }
+    loaded.fileName = SaveFileName(name, fromTemplate ? "TPL" : "SAV");
+  }
+  if (!ReadCharacter(loadName, loaded, genreProblem)) return false;
   // A template names no character; its sheet takes the name it was asked for.
-  if (fromTemplate) SetFieldText(character.name, name);
+  if (character.isTemplate) SetFieldText(character.name, templateName);
   return true;
 }
 
