@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a save file (a template when the input's length is odd) over a
-// small data file, then saves the character again. Built as a libFuzzer program under clang
-// and as a corpus replay program always.
+// small data file, then saves the character again and writes its sheet; with libxml2 the
+// XML export and the sheet must be well-formed UTF-8 XML. Built as a libFuzzer program under
+// clang and as a corpus replay program always.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,16 @@
 #include "character/character.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
+#include "html/html.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
 #include "support.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
+
+#ifdef QUORVINE_FUZZ_XML_CHECK
+#include <libxml/parser.h>
+#endif
 
 namespace {
 
@@ -31,6 +37,30 @@ void ClearScratchDirectory() {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchDirectory(), ignored))
     std::filesystem::remove_all(entry.path(), ignored);
+}
+
+// Every .SVX and sheet of the scratch directory must parse as XML; the parser takes the
+// documents' own encoding declarations (UTF-8), so a byte that is not UTF-8 fails too.
+void CheckWrittenXml() {
+#ifdef QUORVINE_FUZZ_XML_CHECK
+  for (const auto& entry :
+       std::filesystem::directory_iterator(fuzz::ScratchDirectory())) {
+    // A character without a name has the sheet ".htm".
+    const std::string name = entry.path().filename().string();
+    const auto endsWith = [&name](std::string_view end) {
+      return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (!endsWith(".SVX") && !endsWith(".htm")) continue;
+    xmlDocPtr document = xmlReadFile(entry.path().c_str(), nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (document == nullptr) {
+      std::fprintf(stderr, "savefile_fuzz: %s is not well-formed XML\n",
+                   entry.path().filename().c_str());
+      std::abort();
+    }
+    xmlFreeDoc(document);
+  }
+#endif
 }
 
 }  // namespace
@@ -60,7 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearScratchDirectory();
   if (!fuzz::WriteInput(size % 2 == 1 ? "FUZZ.TPL" : "FUZZ.SAV", data, size)) return 0;
   SetFieldText(TheCharacter().name, "FUZZ");
-  if (LoadCharacter()) SaveCharacter(false);
+  if (LoadCharacter()) {
+    SaveCharacter(false);
+    ResetHtml();
+    GenerateSheet(false);
+    CheckWrittenXml();
+  }
   ClearScratchDirectory();
   return 0;
 }

@@ -99,8 +99,9 @@ void ChangeAttribute(Symbol* attribute, int16_t delta, int16_t newValue) {
     wanted = int32_t{value} + step;
   }
   if (wanted >= 1 && wanted <= 32767) value = static_cast<int16_t>(wanted);
-  if (index == 1 || index == 3) RecalcMovement();
-  RecalcSkills();
+  // Whatever the attribute: ST sets the encumbrance limits, and every attribute can reach
+  // movement and encumbrance through the skills and bonuses it feeds.
+  RecalcAll();
 }
 
 void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelta) {
@@ -232,6 +233,13 @@ void RecalcMovement() {
                                  BonusTotalInteger(opAdd, "Dodge Bonus"));
   c.basicMove = c.basicSpeed + BonusTotal(opAdd, "MoveOnly Bonus") + mb;
   c.move = TruncateToInteger(c.basicMove + 0.0001f);
+}
+
+void RecalcAll() {
+  RulesScope scope;
+  RecalcSkills();
+  RecalcMovement();
+  RecalcEquipment();
 }
 
 void SetReminderHandler(void (*show)(std::string_view text)) { State().reminder = show; }

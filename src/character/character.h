@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "qstorage/qstorage.h"
@@ -215,6 +216,10 @@ void ApplyGives(const Symbol* symbol, int16_t m);
 void ApplyPackageGives(const Symbol* symbol, int16_t m);
 // Recomputes basicSpeed, dodge, basicMove and move.
 void RecalcMovement();
+// Recomputes every value the rules derive and store: skill levels and defaults, then movement,
+// then money, carried weight and encumbrance. (Counters are kept by every change and rebuilt
+// from scratch only by RebuildCounters.)
+void RecalcAll();
 // Replaces how the reminder that an item has modifiers is shown (null: a note window).
 void SetReminderHandler(void (*show)(std::string_view text));
 
@@ -234,3 +239,22 @@ void RebuildCounters();
 void CountItem(const Symbol* symbol, int16_t delta);
 // The character's entry for a counter Symbol, or null.
 CounterEntry* FindCounter(const Symbol* counter);
+
+// ---- Snapshots ----
+
+// An exact copy of the character, held apart from its pool: every stored and derived value,
+// the taken items in list order with their modifiers and comments, and the counters.
+struct CharacterSnapshot;
+using SnapshotPointer = std::shared_ptr<const CharacterSnapshot>;
+// The character as it is now; the kinds whose items equal those of `like` share its copy.
+SnapshotPointer TakeSnapshot(const CharacterSnapshot* like = nullptr);
+// Makes the character exactly the snapshot again. It starts as a new character, so every
+// pointer to a taken item of the old one becomes invalid.
+void RestoreSnapshot(const CharacterSnapshot& snapshot);
+// Whether two snapshots hold the same character, value for value.
+bool SameCharacter(const CharacterSnapshot& a, const CharacterSnapshot& b);
+// The bytes a snapshot holds, leaving out the parts it shares with `sharedWith`.
+std::size_t SnapshotBytes(const CharacterSnapshot& snapshot,
+                          const CharacterSnapshot* sharedWith = nullptr);
+// Changes whenever NewCharacter (and so RestoreSnapshot) replaces every taken item.
+uint32_t CharacterGeneration();

@@ -226,6 +226,7 @@ void ClearIndexes() {
   indexes.slots.clear();
   indexes.indexedItems.clear();
   ++indexes.slotGeneration;
+  ClearSkillGraph();
 }
 
 TakenItem* IndexedTaken(const Symbol* symbol, SymbolKind kind) {
@@ -238,6 +239,7 @@ void ItemAdded(TakenItem* item) {
   Indexes& indexes = TheIndexes();
   // The newest item heads its list, so it is the one a walk would find first.
   indexes.taken[static_cast<int>(item->kind)][item->symbol] = item;
+  if (item->kind == SymbolKind::skill || item->kind == SymbolKind::spell) SkillGraphAdded(item);
   if (indexes.bonusesBuilt && IsTakenKind(item->kind)) IndexItem(item, true);
 }
 
@@ -249,6 +251,7 @@ void ItemRemoved(TakenItem* item, const TakenItem* nextOfSymbol) {
     if (nextOfSymbol != nullptr) found->second = const_cast<TakenItem*>(nextOfSymbol);
     else map.erase(found);
   }
+  if (item->kind == SymbolKind::skill || item->kind == SymbolKind::spell) SkillGraphRemoved(item);
   if (!indexes.bonusesBuilt || !IsTakenKind(item->kind)) return;
   for (const BonusNode* e = item->symbol->bonuses; e; e = e->next) {
     if (e->target == nullptr) continue;
@@ -269,6 +272,7 @@ void ListReordered(SymbolKind kind) {
     map.emplace(node->item->symbol, node->item);
   // The order of the contributions follows the list.
   if (IsTakenKind(kind)) indexes.bonusesBuilt = false;
+  if (kind == SymbolKind::skill || kind == SymbolKind::spell) SkillOrderStale();
 }
 
 void ValuesChanged(const TakenItem* item) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "character/character.h"
 
@@ -15,6 +16,7 @@ struct CharacterState {
   char displayBuffer[symbolNameCapacity + 4] = {};
   CalendarDate (*dateSource)() = nullptr;
   void (*reminder)(std::string_view) = nullptr;
+  uint32_t generation = 0;  // counts the characters NewCharacter made, never reset
 };
 CharacterState& State();
 
@@ -99,5 +101,25 @@ void ListReordered(SymbolKind kind);
 void ValuesChanged(const TakenItem* item);
 // Sets a taken item's level.
 void SetLevel(TakenItem* item, int16_t level);
+
+// ---- The order of skill levels (order.cpp) ----
+// Levels feed one another through bonuses and defaults. The graph of who feeds whom follows
+// ItemAdded and ItemRemoved; ListReordered and ClearIndexes tell it of the rest.
+
+// Skills and spells whose levels are computed together: one that no other level in the group
+// feeds, or the members of a cycle (in list order, skills before spells).
+struct SkillGroup {
+  std::vector<TakenItem*> members;
+  bool cycle = false;
+};
+// A taken skill or spell joined the graph, or left it.
+void SkillGraphAdded(TakenItem* item);
+void SkillGraphRemoved(const TakenItem* item);
+// The skill or spell list was put into another order.
+void SkillOrderStale();
+// Forgets the graph (a new character).
+void ClearSkillGraph();
+// Every taken skill and spell, in groups, each group after those that feed it.
+const std::vector<SkillGroup>& SkillOrder();
 
 }  // namespace character_internal

@@ -171,6 +171,7 @@ void NewCharacter(bool isTemplate) {
   Character& c = State().record;
   DisposeHeap(c.pool);
   ClearIndexes();
+  ++State().generation;
   c.pool = NewHeap();
   Push(c.pool);
 

@@ -207,78 +207,73 @@ int16_t SkillLevel(const TakenItem* item) {
 
 namespace {
 
-uint16_t TakenSkillsAndSpells() {
-  uint16_t count = 0;
-  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
-    ForEachTaken(kind, nullptr, [&count](TakenItem*) {
-      ++count;
-      return true;
-    });
-  return count;
+bool HasPointsEnough(const TakenItem* item) { return item->points + item->freePoints > 0.3f; }
+
+bool HeldAtDefault(const TakenItem* item) {
+  return item->kind == SymbolKind::skill &&
+         (item->points + item->freePoints < 0.3f || item->fromDefault);
 }
 
-// One pass over the skills and spells that have points; true when a level moved.
-bool RecalcPointedSkillsOnce() {
-  bool moved = false;
-  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
-    ForEachTaken(kind, nullptr, [&moved](TakenItem* item) {
-      if (item->points + item->freePoints > 0.3f) {
-        const int16_t oldLevel = item->level;
-        SetLevel(item, SkillLevel(item));
-        if (item->level != oldLevel) moved = true;
-      }
-      return true;
-    });
-  return moved;
+// The level of a skill or spell that has points.
+void PointedStep(TakenItem* item) {
+  if (HasPointsEnough(item)) SetLevel(item, SkillLevel(item));
 }
 
-// One pass over the skills held at, or improved from, a default; true when a value moved.
-bool RecalcDefaultsOnce() {
-  bool moved = false;
-  ForEachTaken(SymbolKind::skill, nullptr, [&moved](TakenItem* item) {
-    if (item->points + item->freePoints < 0.3f || item->fromDefault) {
-      const Symbol* symbol = item->symbol;
-      const int16_t oldLevel = item->level;
-      const float oldFreePoints = item->freePoints;
-      if (IsManeuver(symbol->difficulty))
-        item->freePoints = 0.0f;
-      else
-        item->freePoints = HalfPoints(SkillPointCost(
-            symbol->difficulty,
-            static_cast<int16_t>(BestDefault(symbol, false) - BasedOnValue(symbol))));
-      if (item->points + item->freePoints < 0.3f)
-        SetLevel(item, BestDefault(symbol, true));
-      else if (item->fromDefault)
-        SetLevel(item, SkillLevel(item));
-      if (item->level != oldLevel || item->freePoints != oldFreePoints) moved = true;
-    }
-    return true;
-  });
-  return moved;
+// The free points a skill held at (or improved from) its default has, and its level.
+void DefaultStep(TakenItem* item) {
+  if (!HeldAtDefault(item)) return;
+  const Symbol* symbol = item->symbol;
+  if (IsManeuver(symbol->difficulty))
+    item->freePoints = 0.0f;
+  else
+    item->freePoints = HalfPoints(SkillPointCost(
+        symbol->difficulty,
+        static_cast<int16_t>(BestDefault(symbol, false) - BasedOnValue(symbol))));
+  if (item->points + item->freePoints < 0.3f)
+    SetLevel(item, BestDefault(symbol, true));
+  else if (item->fromDefault)
+    SetLevel(item, SkillLevel(item));
+}
+
+// A level outside any cycle: everything it reads is final, so the steps settle at once, but
+// for the free points a default gives, which may bring the skill to its points step in a
+// second round.
+void EvaluateAlone(TakenItem* item) {
+  for (int round = 0; round < 3; ++round) {
+    const int16_t oldLevel = item->level;
+    const float oldFreePoints = item->freePoints;
+    PointedStep(item);
+    DefaultStep(item);
+    if (item->level == oldLevel && item->freePoints == oldFreePoints) return;
+  }
+}
+
+// The members of a cycle, once each in list order, as a single pass over a character whose
+// levels are not computed yet: a member not yet evaluated counts as level 0, so the cycle
+// gives the same levels however often it is recalculated.
+void EvaluateCycle(const std::vector<TakenItem*>& members) {
+  for (TakenItem* item : members)
+    if (HasPointsEnough(item) || HeldAtDefault(item)) SetLevel(item, 0);
+  for (TakenItem* item : members) PointedStep(item);
+  for (TakenItem* item : members) DefaultStep(item);
 }
 
 }  // namespace
 
-// Levels feed each other (a skill's level counts toward bonuses and defaults of skills
-// further down the list), so one pass in list order can leave stale levels, most of all after
-// loading, when no level has been computed yet. The passes repeat until nothing moves; a chain
-// of such dependencies is never longer than the list, which bounds them.
+// Each level is computed once, after every level that feeds it through a bonus or a default,
+// so one recalculation settles; levels that feed each other in a cycle are computed once each.
 void RecalcSkills() {
   RulesScope scope;
-  const uint16_t count = TakenSkillsAndSpells();
-  for (uint16_t pass = 0; pass <= count; ++pass) {
-    bool moved = RecalcPointedSkillsOnce();
-    if (RecalcDefaultsOnce()) moved = true;
-    if (!moved) break;
+  for (const SkillGroup& group : SkillOrder()) {
+    if (group.cycle) EvaluateCycle(group.members);
+    else EvaluateAlone(group.members.front());
   }
 }
 
-void RecalcDefaults() {
-  RulesScope scope;
-  const uint16_t count = TakenSkillsAndSpells();
-  for (uint16_t pass = 0; pass <= count && RecalcDefaultsOnce(); ++pass) {
-  }
-}
+// A skill's level can feed the levels of skills that have points as well as those held at a
+// default, so the defaults are recomputed in the same dependency order, with every level
+// they read.
+void RecalcDefaults() { RecalcSkills(); }
 
 void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float pointsDelta,
                float setPoints, float freePointsDelta) {

@@ -31,15 +31,21 @@ Symbol* AttributeSymbol(uint8_t row) {
 
 void EnterNewLevel(uint8_t row) {
   if (PickOne("L-Enter new attribute level", attributesTopic) != 1) return;
-  Take(AttributeSymbol(row), 0, AskInteger("Enter the new level: "));
+  const int16_t level = AskInteger("Enter the new level: ");
+  EditStep step(std::string(attributeNames[row]) + " level set to " + std::to_string(level));
+  Take(AttributeSymbol(row), 0, level);
 }
 
-// What depends on the attribute just changed.
-void RedrawAfterChange(uint8_t row) {
+void ChangeByOne(uint8_t row, int16_t change) {
+  EditStep step(std::string(attributeNames[row]) + (change > 0 ? " +1 level" : " -1 level"));
+  Take(AttributeSymbol(row), change);
+}
+
+// What depends on the attribute just changed (the rules have recalculated it already).
+void RedrawAfterChange() {
   ShowTotalPoints();
   BrowseList(false, skillPanelKinds, nullptr, {});
-  if (row == rowDX || row == rowHT) RecalcMovement();
-  if (row != rowIQ) ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
+  ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
 }
 
 // Moves the cursor for an extended key; false when the key is not a cursor key.
@@ -81,16 +87,16 @@ void EditAttributes() {
       case escapeKey: return;
       case enterKey:
       case '+':
-        Take(AttributeSymbol(row), 1);
-        RedrawAfterChange(row);
+        ChangeByOne(row, 1);
+        RedrawAfterChange();
         break;
       case '-':
-        Take(AttributeSymbol(row), -1);
-        RedrawAfterChange(row);
+        ChangeByOne(row, -1);
+        RedrawAfterChange();
         break;
       case ' ':
         EnterNewLevel(row);
-        RedrawAfterChange(row);
+        RedrawAfterChange();
         break;
       default: ShowAlert(notUnderstood); break;
     }

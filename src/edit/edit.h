@@ -4,6 +4,7 @@
 // the list browser, the attribute editor, unlisted items, comments, the global Alt keys and
 // the appearance commands.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,22 @@ void InitEdit();
 // The `changed` flag: set by every edit-menu command, cleared by saving.
 bool CharacterChanged();
 void SetChanged(bool changed);
+
+// ---- Undo and redo ----
+
+// How many steps the history keeps at least; older ones are dropped.
+inline constexpr std::size_t historyLimit = 500;
+// Empties the history; the character as it is now counts as the one loaded (a new character,
+// a loaded one or a template).
+void ResetHistory();
+// After a successful save: clears `changed`, and the character as it is now counts as saved.
+void CharacterSaved();
+// Alt-U (redo false) and Alt-R: takes back or makes again one step, redraws the screen and
+// names the step in a note; Alt-U or Alt-R closing the note acts again at once.
+void UndoOrRedo(bool redo);
+// The steps that can be undone and redone.
+std::size_t UndoableSteps();
+std::size_t RedoableSteps();
 
 // The edit menu; returns when the user leaves it with Esc.
 void EditMenu();

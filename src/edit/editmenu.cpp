@@ -12,77 +12,78 @@ using namespace edit_internal;
 
 namespace {
 
-constexpr char editMenuItems[] =
-    "A-Edit attributes,V-Edit advantages,D-Edit disadvantages,P-Edit Packages,S-Edit skills,"
-    "M-Work with magic,O-Edit others";
-constexpr char magicMenuItems[] =
-    "S-Edit spells,C-Show spell counters,P-Check spell Prerequisites";
-constexpr char otherMenuItems[] =
-    "A-Edit appearance,B-Edit background,E-Buy/sell equipment,R-Random Appearance,"
-    "Q-Edit quirks,C-Check Skill Prerequisites";
+void BrowseSpells() { BrowseKind(SymbolKind::spell); }
+void CheckSpellPrerequisites() {
+  EditStep step("Check spell prerequisites");
+  CheckPrerequisites(SymbolKind::spell);
+}
+
+constexpr MenuEntry magicMenu[] = {
+    {"S-Edit spells", BrowseSpells},
+    {"C-Show spell counters", ShowCounters},
+    {"P-Check spell Prerequisites", CheckSpellPrerequisites},
+};
 
 void MagicMenu() {
-  for (;;) {
-    switch (PickOne(magicMenuItems, magicTopic)) {
-      case 0: return;
-      case 1: BrowseKind(SymbolKind::spell); break;
-      case 2: ShowCounters(); break;
-      case 3: CheckPrerequisites(SymbolKind::spell); break;
-      default: break;
-    }
-  }
+  while (const MenuEntry* chosen = PickEntry(magicMenu, magicTopic)) chosen->action();
 }
 
 void EditBackground() {
   Character& c = TheCharacter();
   std::string background(FieldText(c.background));
   EditString("Current background", "New background: ", background, backgroundCapacity);
-  SetFieldText(c.background, background);
+  {
+    EditStep step("Background");
+    SetFieldText(c.background, background);
+  }
   ShowEditScreen();
 }
 
+constexpr MenuEntry otherMenu[] = {
+    {"A-Edit appearance",
+     [] {
+       EditStep step("Appearance");
+       EditAppearance();
+       ShowDescription();
+     }},
+    {"B-Edit background", EditBackground},
+    {"E-Buy/sell equipment", [] { BrowseKind(SymbolKind::equipment); }},
+    {"R-Random Appearance",
+     [] {
+       EditStep step("Random appearance");
+       RandomAppearance();
+       ShowDescription();
+     }},
+    {"Q-Edit quirks", [] { BrowseKind(SymbolKind::quirk); }},
+    {"C-Check Skill Prerequisites",
+     [] {
+       EditStep step("Check skill prerequisites");
+       CheckPrerequisites(SymbolKind::skill);
+       CheckPrerequisites(SymbolKind::spell);
+     }},
+};
+
 void OtherMenu() {
-  for (;;) {
-    switch (PickOne(otherMenuItems, otherEditsTopic)) {
-      case 0: return;
-      case 1:
-        EditAppearance();
-        ShowDescription();
-        break;
-      case 2: EditBackground(); break;
-      case 3: BrowseKind(SymbolKind::equipment); break;
-      case 4:
-        RandomAppearance();
-        ShowDescription();
-        break;
-      case 5: BrowseKind(SymbolKind::quirk); break;
-      case 6:
-        CheckPrerequisites(SymbolKind::skill);
-        CheckPrerequisites(SymbolKind::spell);
-        break;
-      default: break;
-    }
-  }
+  while (const MenuEntry* chosen = PickEntry(otherMenu, otherEditsTopic)) chosen->action();
 }
+
+constexpr MenuEntry editMenu[] = {
+    {"A-Edit attributes", EditAttributes},
+    {"V-Edit advantages", [] { BrowseKind(SymbolKind::advantage); }},
+    {"D-Edit disadvantages", [] { BrowseKind(SymbolKind::disadvantage); }},
+    {"P-Edit Packages", [] { BrowseKind(SymbolKind::package); }},
+    {"S-Edit skills", [] { BrowseKind(SymbolKind::skill); }},
+    {"M-Work with magic", MagicMenu},
+    {"O-Edit others", OtherMenu},
+};
 
 }  // namespace
 
 void EditMenu() {
-  for (;;) {
-    const uint16_t choice = PickOne(editMenuItems, editMenuTopic);
-    if (choice == 0) return;
+  while (const MenuEntry* chosen = PickEntry(editMenu, editMenuTopic)) {
     // Entering any command counts as a change, even when nothing is changed.
     SetChanged(true);
-    switch (choice) {
-      case 1: EditAttributes(); break;
-      case 2: BrowseKind(SymbolKind::advantage); break;
-      case 3: BrowseKind(SymbolKind::disadvantage); break;
-      case 4: BrowseKind(SymbolKind::package); break;
-      case 5: BrowseKind(SymbolKind::skill); break;
-      case 6: MagicMenu(); break;
-      case 7: OtherMenu(); break;
-      default: break;
-    }
+    chosen->action();
   }
 }
 

@@ -30,7 +30,7 @@ void QuitAskingFirst() {
 void SaveFromAnywhere() {
 #if QUORVINE_HAVE_SAVEFILE
   // A save that failed (the alert has told the user) leaves the changes unsaved.
-  if (SaveCharacter(false)) SetChanged(false);
+  if (SaveCharacter(false)) CharacterSaved();
 #else
   ShowNote("Saving is not available in this build of Quorvine.");
 #endif
@@ -56,6 +56,8 @@ bool GlobalKey(char extendedKey, uint8_t context) {
     case ScanCode::AltC: ShowCashSpent(); break;
     case ScanCode::AltH: ShowDescription(); break;
     case ScanCode::AltA: ShowAttributesPopup(context); break;
+    case ScanCode::AltU: UndoOrRedo(false); break;
+    case ScanCode::AltR: UndoOrRedo(true); break;
     default: ShowAlert(notUnderstood); break;
   }
   return false;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,31 @@ enum ItemChoice : uint16_t {
   choiceSixth
 };
 
+// How the history names the steps.
+std::string WithSign(int32_t value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+
+std::string NumberText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+std::string LevelLabel(const Symbol* symbol, int32_t change) {
+  if (symbol->kind == SymbolKind::equipment)
+    return SymbolDisplayName(symbol) + " quantity " + WithSign(change);
+  return SymbolDisplayName(symbol) + " " + WithSign(change) + " level";
+}
+
+std::string ModifierLabel(const Symbol* modifier, bool attach) {
+  std::string label = std::string("Modifier ") + modifier->name;
+  if (const Symbol* item = ItemBeingModifiedSymbol())
+    label += (attach ? " added to " : " removed from ") + SymbolDisplayName(item);
+  return label;
+}
+
+constexpr const char* carriedPlaces[carriedLocationCount] = {"always", "carried", "in pack",
+                                                             "on horse", "elsewhere"};
+
 bool IsAdvantageKind(SymbolKind kind) {
   return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
          kind == SymbolKind::quirk;
@@ -39,9 +65,13 @@ bool IsSkillKind(SymbolKind kind) { return kind == SymbolKind::skill || kind == 
 void EnterLevel(Symbol* symbol) {
   const SymbolKind kind = symbol->kind;
   if (kind == SymbolKind::equipment) {
-    Take(symbol, AskInteger("Change quantity by how many? "));
+    const int16_t change = AskInteger("Change quantity by how many? ");
+    EditStep step(LevelLabel(symbol, change));
+    Take(symbol, change);
   } else if (IsAdvantageKind(kind) || IsSkillKind(kind) || kind == SymbolKind::package) {
-    Take(symbol, 0, AskInteger("Enter the new level: "));
+    const int16_t level = AskInteger("Enter the new level: ");
+    EditStep step(SymbolDisplayName(symbol) + " level set to " + std::to_string(level));
+    Take(symbol, 0, level);
   }
 }
 
@@ -64,12 +94,17 @@ void SetInUse(Symbol* symbol) {
   char letter = AskKey(carriedQuestion);
   // An extended key is "any other key" too: the item goes elsewhere.
   if (letter == '\0') letter = ' ';
+  EditStep step(SymbolDisplayName(symbol) + " carried place");
   SetCarried(symbol, letter, '\0');
+  if (const TakenItem* taken = FindTaken(symbol, symbol->kind);
+      taken != nullptr && taken->inUse < carriedLocationCount)
+    step.SetLabel(SymbolDisplayName(symbol) + " carried: " + carriedPlaces[taken->inUse]);
 }
 
 void SetSortingKey(Symbol* symbol) {
   const char key = AskKey(sortingKeyQuestion);
   if (key == '\0') return;  // an extended key is no character
+  EditStep step(SymbolDisplayName(symbol) + " sorting key");
   SetCarried(symbol, '\0', key == enterKey ? static_cast<char>(noSortChar) : key);
 }
 
@@ -78,7 +113,9 @@ void FifthChoice(Symbol* symbol) {
   if (symbol->kind == SymbolKind::equipment) {
     SetInUse(symbol);
   } else if (IsSkillKind(symbol->kind)) {
-    Take(symbol, 0, 0, 0, 0.0f, AskPoints("Enter the number of skill points: "));
+    const float points = AskPoints("Enter the number of skill points: ");
+    EditStep step(SymbolDisplayName(symbol) + " points set to " + NumberText(points));
+    Take(symbol, 0, 0, 0, 0.0f, points);
   }
 }
 
@@ -86,9 +123,14 @@ void SixthChoice(Symbol* symbol) {
   if (symbol->kind == SymbolKind::equipment) {
     SetSortingKey(symbol);
   } else if (IsSkillKind(symbol->kind)) {
-    Take(symbol, 0, 0, 0, 0.0f, 0.0f, AskPoints("Enter the number of \"free\" skill points: "));
+    const float points = AskPoints("Enter the number of \"free\" skill points: ");
+    EditStep step(SymbolDisplayName(symbol) + " free points " + (points >= 0.0f ? "+" : "") +
+                  NumberText(points));
+    Take(symbol, 0, 0, 0, 0.0f, 0.0f, points);
   } else if (IsAdvantageKind(symbol->kind)) {
-    Take(symbol, 0, 0, AskInteger("Enter the number of \"free\" levels: "));
+    const int16_t levels = AskInteger("Enter the number of \"free\" levels: ");
+    EditStep step(SymbolDisplayName(symbol) + " free levels " + WithSign(levels));
+    Take(symbol, 0, 0, levels);
   }
 }
 
@@ -96,7 +138,11 @@ bool ItemMenu(Symbol* symbol) {
   const bool equipment = symbol->kind == SymbolKind::equipment;
   switch (PickOne(equipment ? equipmentMenuItems : itemMenuItems, itemCommandsTopic)) {
     case choiceNone: return false;
-    case choiceComment: EditComment(symbol); return false;
+    case choiceComment: {
+      EditStep step("Comment on " + SymbolDisplayName(symbol));
+      EditComment(symbol);
+      return false;
+    }
     case choiceLevel: EnterLevel(symbol); break;
     case choiceModifiers: ChooseModifiers(symbol); break;
     case choiceUnlisted: EnterUnlistedItem(symbol->kind); break;
@@ -139,18 +185,16 @@ bool ItemKeyHandler(char key, char extendedKey, Symbol* symbol) {
   if (symbol == nullptr) return false;
   key = UpperCase(key);
   if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == enterKey || key == '+') {
-    if (symbol->kind == SymbolKind::modifier)
+  if (key == enterKey || key == '+' || key == '-') {
+    const bool raise = key != '-';
+    const bool modifier = symbol->kind == SymbolKind::modifier;
+    EditStep step(modifier ? ModifierLabel(symbol, raise) : LevelLabel(symbol, raise ? 1 : -1));
+    if (modifier && raise)
       AttachModifier(ItemBeingModifiedTaken(), symbol);
-    else
-      Take(symbol, 1);
-    return true;
-  }
-  if (key == '-') {
-    if (symbol->kind == SymbolKind::modifier)
+    else if (modifier)
       DetachModifier(ItemBeingModifiedTaken(), symbol);
     else
-      Take(symbol, -1);
+      Take(symbol, raise ? 1 : -1);
     return true;
   }
   if (key == ' ') return ItemMenu(symbol);

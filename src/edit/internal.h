@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "character/character.h"
@@ -24,6 +25,23 @@ char UpperCase(char c);
 uint8_t ScreenContext(const Symbol* symbol);
 // A points text read as a real number, else as a whole number, else none.
 std::optional<float> ParsePoints(std::string_view text);
+
+// One user action as one step of the history: the character as it was when the step began, and
+// as it is when the next step begins, or at an undo, a redo or a save (so that what the screens
+// do after the action, such as sorting the list, belongs to the step). Steps within a step are
+// part of it; a step that changed nothing is dropped.
+class EditStep {
+ public:
+  explicit EditStep(std::string label);
+  ~EditStep();
+  EditStep(const EditStep&) = delete;
+  EditStep& operator=(const EditStep&) = delete;
+  // Names the step once its action has shown what it did.
+  void SetLabel(std::string label);
+};
+
+// Forgets every step and what was saved (program start and every test).
+void ClearHistory();
 
 // Comment blocks the comment editor made (outside the character's pool), so that only those
 // are freed when a comment is removed.

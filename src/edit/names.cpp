@@ -9,6 +9,8 @@
 #include <string>
 
 #include "character/character.h"
+#include "edit/edit.h"
+#include "edit/internal.h"
 #include "file/file.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"
@@ -40,11 +42,55 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
+// A new character of the name, whatever a failed load left behind.
+void StartNewCharacter(const std::string& name) {
+  NewCharacter(false);
+  SetFieldText(TheCharacter().name, name);
+  AskPersonalNames();
+  HideCursor();
+}
+
+// Offers the character's recovery file: true when it was loaded. A declined copy is removed.
+bool TakeRecoveredCopy() {
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+  if (!copy) return false;
+  const char key = AskKey("A recovered copy of " + copy->name + " from " + copy->date +
+                          " exists. Load it (y/n)?");
+  if (key != 'y' && key != 'Y') {
+    RemoveRecoveryFile();
+    return false;
+  }
+  if (!LoadRecoveredCharacter()) return false;
+  // The recovered work is not saved yet; the file stays until it is.
+  SetChanged(true);
+  HideCursor();
+  return true;
+}
+
+// For a name whose save file exists: false when the file holds another character and the user
+// starts a new character of the name instead. The file's own name, as the listing shows it,
+// names the character it holds.
+bool LoadsSaveFileOf(const std::string& name) {
+  std::optional<std::string> path = ExistingSaveFile("SAV");
+  if (!path || EqualIgnoringCase(path->substr(0, path->rfind('.')), name)) return true;
+  std::optional<std::string> other = OtherCharacterIn(*path, name);
+  if (!other) return true;
+  const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
+                          " (y), or start " + name + " as a new character (n)?");
+  return key == 'y' || key == 'Y';
+}
+
 // What the dialogue loop makes of one typed name: true when a character is ready.
 bool TakeTypedName(const std::string& name) {
   Character& c = TheCharacter();
   SetFieldText(c.name, name);
+  if (TakeRecoveredCopy()) return true;
+  SetFieldText(c.name, name);
   if (SaveFileExists()) {
+    if (!LoadsSaveFileOf(name)) {
+      StartNewCharacter(name);
+      return true;
+    }
     if (LoadCharacter()) {
       HideCursor();
       return true;
@@ -60,11 +106,7 @@ bool TakeTypedName(const std::string& name) {
     ShowAlert("Error in reading the template file.");
     return false;
   }
-  // A new name starts from an empty character, whatever a failed load left behind.
-  NewCharacter(false);
-  SetFieldText(c.name, name);
-  AskPersonalNames();
-  HideCursor();
+  StartNewCharacter(name);
   return true;
 }
 
@@ -91,12 +133,26 @@ void AskPersonalNames() {
   HideCursor();
 }
 
-void ChooseCharacter(bool useCommandLine) {
+namespace {
+
+// The dialogue of ChooseCharacter.
+void ChooseOrStartCharacter(bool useCommandLine) {
   NewCharacter(false);
+  // The character before, if any, has been given up.
+  SetChanged(false);
   const std::vector<std::string>& arguments = ProgramArguments();
   if (useCommandLine && arguments.size() >= 2) {
-    SetFieldText(TheCharacter().name, arguments[1]);
-    if (SaveFileExists() && LoadCharacter()) return;
+    const std::string& name = arguments[1];
+    SetFieldText(TheCharacter().name, name);
+    if (TakeRecoveredCopy()) return;
+    SetFieldText(TheCharacter().name, name);
+    if (SaveFileExists()) {
+      if (!LoadsSaveFileOf(name)) {
+        StartNewCharacter(name);
+        return;
+      }
+      if (LoadCharacter()) return;
+    }
   }
   if (!useCommandLine) {
     RaiseWindow(MainScreen());
@@ -122,8 +178,16 @@ void ChooseCharacter(bool useCommandLine) {
   }
 }
 
+}  // namespace
+
+void ChooseCharacter(bool useCommandLine) {
+  ChooseOrStartCharacter(useCommandLine);
+  ResetHistory();
+}
+
 void RenameCharacter() {
   Character& c = TheCharacter();
+  edit_internal::EditStep step("Rename");
   RaiseWindow(MainScreen());
   ClearWindow();
   ShowCursor();
@@ -151,6 +215,7 @@ void RenameCharacter() {
       if (!AskYesNo()) continue;
     }
     AskPersonalNames();
+    step.SetLabel("Rename to " + name);
     HideWindow(MainScreen());
     HideCursor();
     return;

@@ -7,6 +7,8 @@
 #include "menu/menu.h"
 #include "symlist/symlist.h"
 
+using namespace edit_internal;
+
 namespace {
 
 struct EditState {
@@ -24,6 +26,7 @@ EditState& State() {
 void InitEdit() {
   State().changed = false;
   State().commentBlocks.clear();
+  ClearHistory();
   SetGlobalKeyHandler(GlobalKey);
 }
 

@@ -8,6 +8,8 @@
 #include "qstorage/qstorage.h"
 #include "wio/wio.h"
 
+using namespace edit_internal;
+
 namespace {
 
 constexpr uint16_t unlistedNameCapacity = 80;
@@ -22,6 +24,7 @@ std::string AskName(std::string_view question) {
 void EnterAdvantage() {
   const std::string name = AskName("Enter the new advantage: ");
   if (name.empty()) return;
+  EditStep step("Unlisted item " + name);
   Symbol* item = EnterUserItem(name, SymbolKind::advantage);
   if (item == nullptr) return;
   item->initialCost = AskInteger("How much does it cost (points) ?");
@@ -32,6 +35,7 @@ void EnterAdvantage() {
 void EnterQuirk() {
   const std::string name = AskName("Enter the new quirk: ");
   if (name.empty()) return;
+  EditStep step("Unlisted item " + name);
   Symbol* item = EnterUserItem(name, SymbolKind::quirk);
   if (item == nullptr) return;
   Take(item, 0, 1);
@@ -54,6 +58,7 @@ void SetDescription(Symbol* item, const std::string& description) {
 void EnterEquipment() {
   const std::string name = AskName("Enter the new equipment: ");
   if (name.empty()) return;
+  EditStep step("Unlisted item " + name);
   Symbol* item = EnterUserItem(name, SymbolKind::equipment);
   if (item == nullptr) return;
   item->cost = AskLongInteger("How much does it cost ($) ?");

@@ -28,8 +28,49 @@ bool ListFiles(std::string_view title, std::string_view pattern, bool directorie
 std::vector<std::string> MatchingFiles(std::string_view pattern, bool directories);
 // Writes the current directory's path.
 void WriteCurrentDirectory();
-// Reads up to and including the next line feed, or to the end of the file.
+// Reads up to and including the next line end (LF, CR LF or a lone CR), or to the end of the file.
 void SkipLine(std::FILE* file);
+
+// Opens a file for reading (binary) only when it is a regular file, so a FIFO or a device never
+// blocks or runs on; null with the reason ("not a regular file", or the system's) otherwise.
+std::FILE* OpenRegularFile(const std::string& path, std::string& reason);
+// The next line without its line end (LF, CR LF or a lone CR), at most `capacity` characters;
+// a longer line's remainder is the next line. None at the end of the file.
+std::optional<std::string> ReadTextLine(std::FILE* file, std::size_t capacity);
+// The rest of the line, of which at most `length` characters are kept, and its line end.
+std::string ReadLinePrefix(std::FILE* file, std::size_t length);
+
+// Replaces a file by way of a temporary file beside it: Write puts the bytes into the temporary
+// and syncs it, Commit renames it over the file, so the file is either the old one or the new
+// one. This program's stale temporaries of the file go first; a file that exists and is
+// read-only ("read-only") or not a regular file is not replaced. A temporary that is not
+// committed is removed.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::string path);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  // False with the reason on failure.
+  bool Write(std::string_view bytes);
+  bool Commit();
+  const std::string& Path() const { return path_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string path_, temporary_, reason_;
+};
+// Write and Commit of one file; false with the reason on failure.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+// The temporary files this program left behind for the file (none of a running process).
+std::vector<std::string> StaleTemporaries(const std::string& path);
+
+// Text for the XML export and the sheet: "&", "<", ">" and the double quote escaped, and every
+// byte written as the UTF-8 of the character the screen shows for it.
+std::string XmlText(std::string_view text);
+
+// Byte-wise equality after folding a to z to upper case.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Command-line arguments after the program name.
 void SetProgramArguments(int argc, char** argv);

@@ -13,13 +13,6 @@ namespace file_internal {
 
 char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldUpper(a[i]) != FoldUpper(b[i])) return false;
-  return true;
-}
-
 void SplitPath(std::string_view path, std::string& directory, std::string& name) {
   const size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) {
@@ -66,6 +59,13 @@ std::string WithoutTrailingSlash(std::string directory) {
   return directory;
 }
 
+void WriteNotRead(const std::string& path, const std::string& reason) {
+  PutText("The file \"");
+  PutText(path);
+  PutText("\" cannot be read: ");
+  PutText(reason);
+}
+
 void WriteNotFound(std::string_view name) {
   PutText("The file \"");
   PutText(name);
@@ -74,6 +74,13 @@ void WriteNotFound(std::string_view name) {
 }
 
 }  // namespace
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldUpper(a[i]) != FoldUpper(b[i])) return false;
+  return true;
+}
 
 std::string ProgramDirectory() {
   const char* variable = std::getenv("QUORVINE_DIR");
@@ -116,7 +123,11 @@ std::FILE* OpenSupportFile(std::string_view name, bool required) {
   for (const std::string& place : places) {
     const std::optional<std::string> path = FindInDirectory(place, name);
     if (!path) continue;
-    if (std::FILE* file = std::fopen(path->c_str(), "rb")) return file;
+    std::string reason;
+    if (std::FILE* file = OpenRegularFile(*path, reason)) return file;
+    // A FIFO, a device or an unreadable file is said so, then passed over.
+    WriteNotRead(*path, reason);
+    PutLineEnd();
   }
 
   if (!required) {

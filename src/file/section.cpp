@@ -10,41 +10,6 @@ namespace {
 // Section files hold lines of at most this many characters; a longer line reads as several.
 constexpr size_t sectionLineCapacity = 83;
 
-// Consumes a line end ("\n" or "\r\n") when one comes next.
-void SkipLineEnd(std::FILE* file) {
-  const int c = std::fgetc(file);
-  if (c == '\n') return;
-  if (c == '\r') {
-    const int next = std::fgetc(file);
-    if (next == '\n') return;
-    if (next != EOF) std::ungetc(next, file);
-  }
-  if (c != EOF) std::ungetc(c, file);
-}
-
-// The next line without its line end; none at the end of the file.
-std::optional<std::string> ReadSectionLine(std::FILE* file) {
-  std::string line;
-  int c = std::fgetc(file);
-  if (c == EOF) return std::nullopt;
-  while (c != EOF) {
-    if (c == '\n') return line;
-    if (c == '\r') {
-      const int next = std::fgetc(file);
-      if (next == '\n' || next == EOF) return line;
-      std::ungetc(next, file);
-    }
-    line += static_cast<char>(c);
-    // A line of exactly the capacity still owns its line end.
-    if (line.size() == sectionLineCapacity) {
-      SkipLineEnd(file);
-      return line;
-    }
-    c = std::fgetc(file);
-  }
-  return line;
-}
-
 // Removes the leading digits of a line and returns their value, 0 when there are none.
 // Values beyond the INTEGER range saturate, so they always lie after any wanted section.
 int32_t TakeSectionNumber(std::string& line) {
@@ -65,7 +30,7 @@ void ShowSection(std::FILE* file, int16_t section, bool pauseAtEnd) {
   const ConsoleWindow window = QueryWindow(OutputWindow());
   const int32_t height = window.bottom - window.top;
   int32_t count = 0;
-  while (std::optional<std::string> line = ReadSectionLine(file)) {
+  while (std::optional<std::string> line = ReadTextLine(file, sectionLineCapacity)) {
     if (section >= 0) {
       const int32_t number = TakeSectionNumber(*line);
       if (number > section) break;
@@ -86,13 +51,6 @@ void ShowSection(std::FILE* file, int16_t section, bool pauseAtEnd) {
     PutLineEnd();
     ClearWindow();
   }
-}
-
-void SkipLine(std::FILE* file) {
-  int c;
-  do {
-    c = std::fgetc(file);
-  } while (c != EOF && c != '\n');
 }
 
 void ShowOpeningScreens() {

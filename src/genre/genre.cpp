@@ -32,20 +32,10 @@ GenreState& State() {
   return state;
 }
 
-// Reads the rest of a line (CR LF or LF ended) and keeps at most `length` characters of it,
-// up to a NUL as in a text array.
+// Reads the rest of a line and keeps at most `length` characters of it, up to a NUL as in a
+// text array.
 std::string ReadText(std::FILE* file, size_t length) {
-  std::string text;
-  size_t total = 0;
-  int c;
-  int last = EOF;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') {
-    ++total;
-    last = c;
-    if (text.size() <= length) text.push_back(static_cast<char>(c));
-  }
-  if (last == '\r' && total == text.size()) text.pop_back();
-  if (text.size() > length) text.resize(length);
+  std::string text = ReadLinePrefix(file, length);
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
   return text;

@@ -257,19 +257,16 @@ Symbol* DefineItem() {
   Symbol* symbol = Define(name, reader.currentKind, reader.currentCategory);
   if (symbol == nullptr) {
     Symbol* old = Lookup(name, reader.currentKind, nullptr);
-    const SymbolKind oldKind = old != nullptr ? old->kind : reader.currentKind;
     ReportWarning("\"%1\" is being overridden", name);
     if (old != nullptr) {
       if (old->category != reader.currentCategory)
         ReportWarning("\"%1\" was previously defined in a different category", name);
       SetSymbolKind(old, SymbolKind::unknown);
     }
+    // When another definition is still in the way the line is ignored and the earlier one
+    // stays a placeholder, so the undefined-symbol report shows the conflict.
     symbol = Define(name, reader.currentKind, reader.currentCategory);
-    if (symbol == nullptr) {
-      // The line is ignored; the earlier definition stays as it was rather than a placeholder.
-      if (old != nullptr) SetSymbolKind(old, oldKind);
-      return nullptr;
-    }
+    if (symbol == nullptr) return nullptr;
     if (Trace() != nullptr && old != nullptr) Trace()->Overridden(old);
   }
   symbol->category = reader.currentCategory;

@@ -247,12 +247,11 @@ void ParseSkillLine() {
   Symbol* symbol = Define(name, kind, reader.currentCategory);
   if (symbol == nullptr) {
     Symbol* old = Lookup(name, kind, nullptr);
-    const SymbolKind oldKind = old != nullptr ? old->kind : kind;
     if (old != nullptr) SetSymbolKind(old, SymbolKind::unknown);
     symbol = Define(name, kind, reader.currentCategory);
     if (symbol == nullptr) {
-      // The line is dropped; the earlier definition stays as it was rather than a placeholder.
-      if (old != nullptr) SetSymbolKind(old, oldKind);
+      // The line is dropped and the earlier definition stays a placeholder, so the
+      // undefined-symbol report lists the conflict.
       ReportWarning("\"%1\" is defined in several categories (you want to fix this)", name);
       return;
     }

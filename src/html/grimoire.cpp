@@ -17,9 +17,6 @@ namespace {
 constexpr std::string_view grimoireFileName = "QUORVINE.GRI";
 constexpr std::string_view grimoireMissingMessage =
     "The grimoire file \"QUORVINE.GRI\" was not found";
-// A record cut short means a line is missing somewhere, which shifts every later field.
-constexpr std::string_view grimoireCutShortMessage =
-    "The grimoire file \"QUORVINE.GRI\" ends inside a record, which was dropped";
 constexpr std::string_view grimoireEmptyMessage =
     "The grimoire file \"QUORVINE.GRI\" holds no spell record";
 constexpr std::size_t lineCapacity = 300;
@@ -43,20 +40,9 @@ GrimoireList grimoire;
 // False at the end of the file when nothing was read. A last line without a line break
 // still counts, so a file that lacks its final line break loses nothing.
 bool ReadGrimoireLine(std::FILE* file, std::string& line) {
-  line.clear();
-  int c = std::fgetc(file);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
-    if (line.size() == lineCapacity) {
-      // A line of exactly the capacity still ends with its own line break.
-      int after = std::fgetc(file);
-      if (after == '\r') after = std::fgetc(file);  // a lost CR is trimmed anyway
-      if (after != '\n' && after != EOF) std::ungetc(after, file);
-      return true;
-    }
-    c = std::fgetc(file);
-  }
+  std::optional<std::string> read = ReadTextLine(file, lineCapacity);
+  if (!read) return false;
+  line = std::move(*read);
   return true;
 }
 
@@ -148,23 +134,16 @@ void LoadGrimoire() {
     ShowAlert(grimoireMissingMessage);
     return;
   }
+  // A record cut short at the end of the file is dropped quietly.
   std::string lines[fieldCount];
-  bool cutShort = false;
   for (;;) {
     int read = 0;
     while (read < fieldCount && ReadGrimoireLine(file, lines[read])) ++read;
-    if (read < fieldCount) {
-      cutShort = read > 0;
-      break;
-    }
+    if (read < fieldCount) break;
     AppendEntry(lines);
   }
   std::fclose(file);
-  if (cutShort) {
-    ShowAlert(grimoireCutShortMessage);
-  } else if (grimoire.first == nullptr) {
-    ShowAlert(grimoireEmptyMessage);
-  }
+  if (grimoire.first == nullptr) ShowAlert(grimoireEmptyMessage);
 }
 
 void ResetGrimoire() { grimoire = GrimoireList{}; }

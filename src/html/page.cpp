@@ -1,13 +1,8 @@
 // The sheet as a whole: file, document head with the style sheet, and the body's sections.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "file/file.h"
 #include "html/html.h"
 #include "styles/styles.h"
 #include "wio/wio.h"
@@ -53,30 +48,10 @@ void WriteBody(bool forWeb) {
 }  // namespace
 
 std::string StoreSheet(const std::string& fileName, const std::string& text) {
-  std::string temporary = fileName + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return std::strerror(errno);
-  struct stat old{};
-  mode_t mode = 0;
-  if (stat(fileName.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode = umask(0);
-    umask(mode);
-    mode = 0666 & ~mode;
-  }
-  int error = fchmod(descriptor, mode) != 0 ? errno : 0;
-  for (std::size_t done = 0; error == 0 && done < text.size();) {
-    const ssize_t written = write(descriptor, text.data() + done, text.size() - done);
-    if (written >= 0) done += static_cast<std::size_t>(written);
-    else if (errno != EINTR) error = errno;
-  }
-  if (error == 0 && fsync(descriptor) != 0) error = errno;
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), fileName.c_str()) != 0) error = errno;
-  if (error == 0) return "";
-  unlink(temporary.c_str());
-  return std::strerror(error);
+  std::string reason;
+  if (!ReplaceFile(fileName, text, reason)) return reason;
+  CopySheetImages(text);
+  return "";
 }
 
 std::string SheetFileName(std::string_view name) {

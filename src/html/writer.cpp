@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "file/file.h"
 #include "html/html.h"
 #include "wio/wio.h"
 
@@ -308,22 +309,7 @@ void Comment(std::string_view text) {
 
 // ---- Text ----
 
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped.append("&amp;"); break;
-      case '<': escaped.append("&lt;"); break;
-      case '>': escaped.append("&gt;"); break;
-      case '"': escaped.append("&quot;"); break;
-      default: escaped.push_back(c);
-    }
-  }
-  return escaped;
-}
-
-void WriteText(std::string_view text) { Write(Escaped(text)); }
+void WriteText(std::string_view text) { Write(XmlText(text)); }
 void WriteFullName(const Character& character) { WriteText(FullNameText(character)); }
 void WriteMarkup(std::string_view text) { Write(text); }
 void WriteLine(std::string_view text) {

@@ -25,6 +25,9 @@ void ResetWriter();
 const std::string& Output();
 // Hands the text over and empties the buffer (counts are kept).
 std::string TakeOutput();
+// Copies into the current directory the shipped images (logo, badges, default portraits)
+// that the sheet's text names and that are not there yet; a file already there is kept.
+void CopySheetImages(std::string_view sheetText);
 // The end-of-sheet checks: divisions, tables, and rows, header cells and cells of levels
 // 1 to 10; then the table level is 0.
 void EndChecks();
@@ -61,9 +64,7 @@ void Comment(std::string_view text);
 
 // ---- Text ----
 
-// The text with & < > and " escaped.
-std::string Escaped(std::string_view text);
-// Writes the text escaped.
+// Writes the text escaped, as UTF-8 (XmlText).
 void WriteText(std::string_view text);
 // Writes prefix (and a blank when there is one), name, a blank and suffix, escaped.
 void WriteFullName(const Character& character);

@@ -72,6 +72,7 @@ const char* KindName(char letter) {
 // The lines of a save file, without line ends.
 std::vector<std::string> FileLines(const std::string& fileName) {
   std::vector<std::string> lines;
+  if (!IsRegularFile(fileName)) return lines;
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return lines;
   std::string line;

@@ -34,6 +34,8 @@ std::vector<std::string> TakeConsoleLines();
 // The kept lines that report a problem rather than progress.
 std::vector<std::string> ProblemLines(const std::vector<std::string>& lines);
 
+// Whether a regular file (not a FIFO, device or directory) is at the path.
+bool IsRegularFile(const std::string& path);
 // Reads the genre and every one of its data files, quietly; false after saying why.
 bool ReadGenre(const std::string& genre);
 

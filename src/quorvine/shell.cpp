@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr char mainMenuItems[] =
-    "E-Edit/view character,P-Generate HTML file for printing,W-Generate HTML file for the web,"
-    "S-Save character to disk,T-Save character as template,R-Rename character,N-New character,"
-    "D-Debug data files,Q-Quit from Quorvine";
 constexpr char doubleLine = '\xCD';
 constexpr std::size_t bannerWidth = 77;
 
@@ -69,8 +65,13 @@ void ShowUndefinedSymbols() {
   HideWindow(screen);
 }
 
+// Run when a lost terminal or SIGTERM ends the program: unsaved work goes to NAME.RCV.
+void WriteRecoveryCopy() {
+  if (CharacterChanged()) WriteRecoveryFile();
+}
+
 void Save(bool asTemplate) {
-  if (SaveCharacter(asTemplate)) SetChanged(false);
+  if (SaveCharacter(asTemplate)) CharacterSaved();
 }
 
 void SwitchCharacter() {
@@ -82,24 +83,31 @@ void SwitchCharacter() {
   ShowEditScreen();
 }
 
+void Rename() {
+  RenameCharacter();
+  ShowNameLine();
+}
+
+// The main menu: each entry's label and action (help topic 0).
+constexpr int16_t mainMenuTopic = 0;
+constexpr MenuEntry mainMenu[] = {
+    {"E-Edit/view character", EditMenu},
+    {"P-Generate HTML file for printing", [] { GenerateSheet(false); }},
+    {"W-Generate HTML file for the web", [] { GenerateSheet(true); }},
+    {"S-Save character to disk", [] { Save(false); }},
+    {"T-Save character as template", [] { Save(true); }},
+    {"R-Rename character", Rename},
+    {"N-New character", SwitchCharacter},
+    {"D-Debug data files", ShowUndefinedSymbols},
+    {"Q-Quit from Quorvine", [] { CallGlobalKey(ScanCode::AltX, 13); }},
+};
+
 [[noreturn]] void MainMenu() {
   HideWindow(MainScreen());
   ClearWindow();
   ShowEditScreen();
-  for (;;) {
-    switch (PickOne(mainMenuItems, 0)) {
-      case 1: EditMenu(); break;
-      case 2: GenerateSheet(false); break;
-      case 3: GenerateSheet(true); break;
-      case 4: Save(false); break;
-      case 5: Save(true); break;
-      case 6: RenameCharacter(); ShowNameLine(); break;
-      case 7: SwitchCharacter(); break;
-      case 8: ShowUndefinedSymbols(); break;
-      case 9: CallGlobalKey(ScanCode::AltX, 13); break;
-      default: break;
-    }
-  }
+  for (;;)
+    if (const MenuEntry* chosen = PickEntry(mainMenu, mainMenuTopic)) chosen->action();
 }
 
 }  // namespace
@@ -132,6 +140,7 @@ std::vector<std::string> DataFileNames(std::string_view line) {
 }
 
 void RunProgram() {
+  SetTerminationHook(WriteRecoveryCopy);
   SetUpConsole();
   ShowOpeningScreens();
   ReadGenreData();

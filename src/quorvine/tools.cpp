@@ -283,10 +283,17 @@ bool ReadGenre(const std::string& genre) {
   return true;
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 namespace {
 
-// The genre line of a save file, or none when the file does not reach it.
+// The genre line of a save file, or none when the file does not reach it. Only a regular
+// file is opened (the reader refuses anything else with its own message).
 std::optional<std::string> StoredGenre(const std::string& fileName) {
+  if (!IsRegularFile(fileName)) return std::nullopt;
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
   std::string line;
@@ -319,11 +326,6 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
 bool IsFilePath(std::string_view name) {
   return name.find('/') != std::string_view::npos || EndsWithIgnoringCase(name, ".SAV") ||
          EndsWithIgnoringCase(name, ".TPL");
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat status{};
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // The save file reader finds NAME.SAV in the current directory only, so a file given by its

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "file/file.h"
 #include "savefile/internal.h"
 
 namespace savefile_internal {
@@ -27,24 +28,12 @@ std::string PaddedReal(float value, int width) {
 }
 
 std::optional<std::string> ReadSaveLine(std::FILE* file, std::size_t capacity) {
-  int c = std::getc(file);
-  if (c == EOF) return std::nullopt;
-  std::string line;
-  for (; c != EOF && c != '\n'; c = std::getc(file)) {
-    if (line.size() == capacity) {
-      // A line that exactly fills the buffer keeps its line end; a longer one goes on.
-      if (c == '\r') {
-        int next = std::getc(file);
-        if (next != '\n' && next != EOF) std::ungetc(next, file);
-      } else {
-        std::ungetc(c, file);
-      }
-      return line;
-    }
-    line += static_cast<char>(c);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return ReadTextLine(file, capacity);
+}
+
+std::optional<uint16_t> FormatNumber(std::string_view flag) {
+  constexpr std::size_t flagWordLength = 9;  // "QUORVINE "
+  return ParseUnsigned(flag.size() > flagWordLength ? flag.substr(flagWordLength) : "");
 }
 
 std::optional<uint16_t> ParseUnsigned(std::string_view text) {

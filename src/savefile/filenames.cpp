@@ -1,11 +1,9 @@
-// File names, existence tests, the listing of saved characters and safe replacement of files.
+// File names, existence tests, the listing of saved characters, the names files hold and the
+// recovery file.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include "file/file.h"
@@ -18,6 +16,7 @@ using namespace savefile_internal;
 namespace {
 
 constexpr std::size_t fileNameStemLength = 8;
+constexpr char recoveryExtension[] = "RCV";
 
 CalendarDate (*saveDateSource)() = nullptr;
 
@@ -39,35 +38,6 @@ void AppendTwoDigits(std::string& text, int value) {
 
 std::string CurrentName() { return std::string(FieldText(TheCharacter().name)); }
 
-// Writes all bytes to a descriptor; false with errno set on failure.
-bool WriteAll(int descriptor, const std::string& bytes) {
-  const char* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = write(descriptor, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// The mode a new file gets, or the old file's mode when it is replaced.
-mode_t FileMode(const std::string& name) {
-  struct stat old{};
-  if (stat(name.c_str(), &old) == 0) return old.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-void ReportWriteFailure(const std::string& name, int error) {
-  ShowAlert("Could not write " + name + ": " + std::strerror(error));
-}
-
 }  // namespace
 
 namespace savefile_internal {
@@ -76,27 +46,10 @@ std::optional<std::string> ExistingFile(const std::string& name) {
   return FindInDirectory("", name);
 }
 
-bool ReplaceFile(const std::string& name, const std::string& bytes) {
-  // An existing case variant of the name is the file being replaced.
-  const std::string target = ExistingFile(name).value_or(name);
-  std::string temporary = target + ".XXXXXX";
-  int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    ReportWriteFailure(target, errno);
-    return false;
-  }
-  int error = 0;
-  if (fchmod(descriptor, FileMode(target)) != 0 || !WriteAll(descriptor, bytes) ||
-      fsync(descriptor) != 0)
-    error = errno;
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
-    ReportWriteFailure(target, error);
-    return false;
-  }
-  return true;
+std::string TargetFile(const std::string& name) { return ExistingFile(name).value_or(name); }
+
+void ReportWriteFailure(const std::string& name, const std::string& reason) {
+  ShowAlert("Could not write " + name + ": " + reason);
 }
 
 std::string TodayText() {
@@ -124,10 +77,33 @@ std::string SaveFileName(std::string_view name, std::string_view extension) {
 
 void SetSaveDateSource(CalendarDate (*source)()) { saveDateSource = source; }
 
-bool SaveFileExists() { return ExistingFile(SaveFileName(CurrentName(), "SAV")).has_value(); }
+std::optional<std::string> ExistingSaveFile(std::string_view extension) {
+  return ExistingFile(SaveFileName(CurrentName(), extension));
+}
 
-bool TemplateFileExists() {
-  return ExistingFile(SaveFileName(CurrentName(), "TPL")).has_value();
+bool SaveFileExists() { return ExistingSaveFile("SAV").has_value(); }
+
+bool TemplateFileExists() { return ExistingSaveFile("TPL").has_value(); }
+
+std::optional<std::string> StoredCharacterName(const std::string& path) {
+  std::string reason;
+  std::FILE* file = OpenRegularFile(path, reason);
+  if (file == nullptr) return std::nullopt;
+  std::optional<std::string> name;
+  if (std::optional<std::string> flag = ReadTextLine(file, flagCapacity);
+      flag && FormatNumber(*flag).value_or(0) >= oldestFormat) {
+    const bool headRead = ReadTextLine(file, genreCapacity) && ReadTextLine(file, lineCapacity);
+    if (std::optional<std::string> line = ReadTextLine(file, lineCapacity); headRead && line)
+      name = std::string(BoundedText(line->c_str(), nameCapacity));
+  }
+  std::fclose(file);
+  return name;
+}
+
+std::optional<std::string> OtherCharacterIn(const std::string& path, std::string_view name) {
+  std::optional<std::string> stored = StoredCharacterName(path);
+  if (!stored || EqualIgnoringCase(*stored, name)) return std::nullopt;
+  return stored;
 }
 
 void ListSavedCharacters(bool quiet) {
@@ -143,4 +119,28 @@ void ListSavedCharacters(bool quiet) {
     PutLineEnd();
   }
   PutLineEnd();
+}
+
+bool WriteRecoveryFile() {
+  std::string reason;
+  return ReplaceFile(TargetFile(SaveFileName(CurrentName(), recoveryExtension)), SaveFileText(),
+                     reason);
+}
+
+std::optional<RecoveredCopy> FindRecoveredCopy() {
+  const std::string name = CurrentName();
+  std::optional<std::string> path = ExistingSaveFile(recoveryExtension);
+  if (!path || OtherCharacterIn(*path, name)) return std::nullopt;
+  std::optional<std::string> stored = StoredCharacterName(*path);
+  struct stat info {};
+  if (!stored || stat(path->c_str(), &info) != 0) return std::nullopt;
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%m/%d/%y %H:%M", &local);
+  return RecoveredCopy{*path, *stored, date};
+}
+
+void RemoveRecoveryFile() {
+  if (std::optional<RecoveredCopy> copy = FindRecoveredCopy()) unlink(copy->path.c_str());
 }

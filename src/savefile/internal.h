@@ -15,6 +15,11 @@ namespace savefile_internal {
 inline constexpr char lineEnd[] = "\r\n";
 inline constexpr char flagLine[] = "QUORVINE 11";
 inline constexpr uint16_t currentFormat = 11;
+inline constexpr uint16_t oldestFormat = 7;
+// A line holds its letter and the longest field, the 500-character background.
+inline constexpr std::size_t lineCapacity = 1 + backgroundCapacity;
+inline constexpr std::size_t flagCapacity = 80;
+inline constexpr std::size_t genreCapacity = 100;
 
 // The kinds in the order the files hold them.
 inline constexpr SymbolKind savedKinds[] = {
@@ -26,9 +31,10 @@ inline constexpr const char* appearanceTags[appearanceCount] = {
 
 // The path of a file of the current directory: the exact name, else a case variant.
 std::optional<std::string> ExistingFile(const std::string& name);
-// Replaces the file with the bytes through a temporary file in the same directory; on failure
-// the old file is untouched and an alert names the file and the reason.
-bool ReplaceFile(const std::string& name, const std::string& bytes);
+// The file a save replaces: an existing case variant of the name, else the name.
+std::string TargetFile(const std::string& name);
+// The alert "Could not write NAME: REASON".
+void ReportWriteFailure(const std::string& name, const std::string& reason);
 // Today's date as MM/DD/YY from the save date source.
 std::string TodayText();
 
@@ -44,8 +50,10 @@ std::string SaveFileText();
 std::string XmlExportText(std::string_view today);
 
 // One line of a save file, at most `capacity` characters; a longer line's remainder is the next
-// line. Line ends are LF or CR LF. None at the end of the file.
+// line. Line ends are LF, CR LF or a lone CR. None at the end of the file.
 std::optional<std::string> ReadSaveLine(std::FILE* file, std::size_t capacity);
+// The format number of a flag line: what follows its first 9 characters; none when not a number.
+std::optional<uint16_t> FormatNumber(std::string_view flag);
 
 // Conversions of the reader; none when the text is not such a number.
 std::optional<uint16_t> ParseUnsigned(std::string_view text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/character.h"
+#include "file/file.h"
 #include "equip/equip.h"
 #include "character/equipment.h"
 #include "genre/genre.h"
@@ -18,13 +19,7 @@ using namespace savefile_internal;
 
 namespace {
 
-// A line holds its letter and the longest field, the 500-character background.
-constexpr std::size_t lineCapacity = 1 + backgroundCapacity;
-constexpr std::size_t flagCapacity = 80;
-constexpr std::size_t genreCapacity = 100;
 constexpr std::size_t itemNameCapacity = 99;
-constexpr std::size_t flagWordLength = 9;  // "QUORVINE "
-constexpr uint16_t oldestFormat = 7;
 
 constexpr char genreQuestion[] =
     "This character was not created with the current genre, continue anyway (y/n)?";
@@ -100,8 +95,7 @@ class SaveFileReader {
     const std::string flag = NextLine(flagCapacity);
     PutLineEnd();
     PrintLine(flag);
-    std::optional<uint16_t> format =
-        ParseUnsigned(flag.size() > flagWordLength ? flag.substr(flagWordLength) : "");
+    std::optional<uint16_t> format = FormatNumber(flag);
     if (!format) {
       PrintLine("Bad save file flag, aborting.");
       return false;
@@ -163,8 +157,9 @@ class SaveFileReader {
     }
   }
 
+  // The name ends at a NUL as a text array's does, so a name that starts with one is empty.
   static std::string_view ItemName(std::string_view rest) {
-    return rest.substr(0, itemNameCapacity);
+    return rest.substr(0, std::min(rest.find('\0'), itemNameCapacity));
   }
 
   void Unknown(std::string_view name) {
@@ -342,23 +337,15 @@ class SaveFileReader {
 
 }  // namespace
 
-bool LoadCharacter() {
-  Character& c = TheCharacter();
-  const std::string name(FieldText(c.name));
-  PutLineEnd();
-  PutText("Reading " + name + " from disk");
+namespace {
 
-  bool isTemplate = false;
-  std::optional<std::string> path = ExistingFile(SaveFileName(name, "SAV"));
-  if (!path) {
-    path = ExistingFile(SaveFileName(name, "TPL"));
-    isTemplate = true;
-  }
-  if (!path) return false;
-  std::FILE* file = std::fopen(path->c_str(), "rb");
+// Steps 3 to 12 of a load, from the file at `path`.
+bool LoadCharacterFile(const std::string& path, bool isTemplate) {
+  std::string reason;
+  std::FILE* file = OpenRegularFile(path, reason);
   if (file == nullptr) {
     PutLineEnd();
-    PutText("Could not read " + *path + ": " + std::strerror(errno));
+    PutText("Could not read " + path + ": " + reason);
     return false;
   }
   NewCharacter(isTemplate);
@@ -376,10 +363,8 @@ bool LoadCharacter() {
                           SymbolKind::package})
     SortTaken(kind);
   SetAutoRecalc(true);
-  RecalcSkills();
-  RecalcMovement();
+  RecalcAll();
   RebuildCounters();
-  RecalcEquipment();
 
   if (reader.ErrorMark()) {
     PutLineEnd();
@@ -389,4 +374,31 @@ bool LoadCharacter() {
   }
   PutLineEnd();
   return true;
+}
+
+void PrintReading(const std::string& name) {
+  PutLineEnd();
+  PutText("Reading " + name + " from disk");
+}
+
+}  // namespace
+
+bool LoadCharacter() {
+  const std::string name(FieldText(TheCharacter().name));
+  PrintReading(name);
+  bool isTemplate = false;
+  std::optional<std::string> path = ExistingFile(SaveFileName(name, "SAV"));
+  if (!path) {
+    path = ExistingFile(SaveFileName(name, "TPL"));
+    isTemplate = true;
+  }
+  if (!path) return false;
+  return LoadCharacterFile(*path, isTemplate);
+}
+
+bool LoadRecoveredCharacter() {
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+  if (!copy) return false;
+  PrintReading(std::string(FieldText(TheCharacter().name)));
+  return LoadCharacterFile(copy->path, false);
 }

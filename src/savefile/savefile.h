@@ -2,6 +2,7 @@
 
 // Save files (NAME.SAV), templates (NAME.TPL) and the XML export (NAME.SVX) of the character.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,12 @@
 // The file name for a character's name: its first 8 characters, "." and the extension, with
 // blanks, "/" and NUL made "_".
 std::string SaveFileName(std::string_view name, std::string_view extension);
-// Writes NAME.TPL (asTemplate) or NAME.SAV, then NAME.SVX, then says so; false, with an alert
-// naming the file, when a file could not be written (the old file is then left as it was).
+// The save or template file of the character as it would be written, for comparisons.
+std::string CharacterSaveText();
+// Writes NAME.TPL (asTemplate) or NAME.SAV together with NAME.SVX, then says so. When the file
+// holds another character it asks first; false when the user keeps it, or, with an alert
+// naming the file and the reason, when it could not be written (it is then left as it was).
+// True, with an alert, when only NAME.SVX failed. A saved character's recovery file goes.
 bool SaveCharacter(bool asTemplate);
 // Writes the XML export of the character to the named file; false with an alert on failure.
 bool WriteXmlExport(const std::string& fileName);
@@ -24,6 +29,28 @@ bool LoadCharacter();
 // Whether NAME.SAV, resp. NAME.TPL, exists for the character's current name.
 bool SaveFileExists();
 bool TemplateFileExists();
+// The path of NAME.<extension> for the character's current name, when it exists.
+std::optional<std::string> ExistingSaveFile(std::string_view extension);
+// The character name on the name line of a save-format file; none when it is not one.
+std::optional<std::string> StoredCharacterName(const std::string& path);
+// The name stored in the file when it is another character's than `name` (case ignored).
+std::optional<std::string> OtherCharacterIn(const std::string& path, std::string_view name);
+
+// The recovery file NAME.RCV, the character in the save-file format, written when the program
+// is ended with unsaved changes.
+struct RecoveredCopy {
+  std::string path;
+  std::string name;  // as stored in the file
+  std::string date;  // when it was written, MM/DD/YY HH:MM
+};
+// Writes the character's recovery file, without any message; false when it could not.
+bool WriteRecoveryFile();
+// The recovery file of the character's current name, unless it holds another character.
+std::optional<RecoveredCopy> FindRecoveredCopy();
+// Loads the recovery file as LoadCharacter loads a save file.
+bool LoadRecoveredCharacter();
+// Removes the recovery file of the character's current name (not another character's).
+void RemoveRecoveryFile();
 // Lists the save files and then the templates of the current directory; unless quiet, says
 // when there are none.
 void ListSavedCharacters(bool quiet);

@@ -1,6 +1,7 @@
 // The save and template file writer.
 
 #include "equip/equip.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
@@ -102,10 +103,43 @@ std::string SaveFileText() {
 
 }  // namespace savefile_internal
 
+namespace {
+
+// Whether the save may replace the file: yes unless it holds another character and the user
+// keeps it.
+bool MayReplace(const std::string& path, std::string_view name) {
+  std::optional<std::string> other = OtherCharacterIn(path, name);
+  if (!other) return true;
+  const char key = AskKey(path + " holds the character " + *other + ". Replace it (y/n)?");
+  return key == 'y' || key == 'Y';
+}
+
+}  // namespace
+
+std::string CharacterSaveText() { return SaveFileText(); }
+
 bool SaveCharacter(bool asTemplate) {
   const std::string name(FieldText(TheCharacter().name));
-  if (!ReplaceFile(SaveFileName(name, asTemplate ? "TPL" : "SAV"), SaveFileText())) return false;
-  if (!WriteXmlExport(SaveFileName(name, "SVX"))) return false;
+  FileReplacement saveFile(TargetFile(SaveFileName(name, asTemplate ? "TPL" : "SAV")));
+  FileReplacement exportFile(TargetFile(SaveFileName(name, "SVX")));
+  if (!MayReplace(saveFile.Path(), name)) return false;
+  // Both files are written and synced before either is renamed, so the export is never a save
+  // behind; the save file is the one that counts.
+  if (!saveFile.Write(SaveFileText())) {
+    ReportWriteFailure(saveFile.Path(), saveFile.Reason());
+    return false;
+  }
+  const bool exportWritten = exportFile.Write(XmlExportText(TodayText()));
+  if (!saveFile.Commit()) {
+    ReportWriteFailure(saveFile.Path(), saveFile.Reason());
+    return false;
+  }
+  RemoveRecoveryFile();
+  if (!exportWritten || !exportFile.Commit()) {
+    ShowAlert(saveFile.Path() + " was saved, but " + exportFile.Path() +
+              " could not be written: " + exportFile.Reason());
+    return true;
+  }
   ShowNote(savedMessage);
   return true;
 }

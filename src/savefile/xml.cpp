@@ -1,6 +1,7 @@
 // The XML export of the character (written only).
 
 #include "equip/equip.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
@@ -8,21 +9,6 @@
 using namespace savefile_internal;
 
 namespace {
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c; break;
-    }
-  }
-  return out;
-}
 
 class XmlWriter {
  public:
@@ -34,7 +20,7 @@ class XmlWriter {
   // The same without the line end.
   void Text(std::string_view before, std::string_view value = {}, std::string_view after = {}) {
     bytes_ += before;
-    bytes_ += Escaped(value);
+    bytes_ += XmlText(value);
     bytes_ += after;
   }
   void EndLine() { bytes_ += lineEnd; }
@@ -163,5 +149,9 @@ std::string XmlExportText(std::string_view today) {
 }  // namespace savefile_internal
 
 bool WriteXmlExport(const std::string& fileName) {
-  return ReplaceFile(fileName, XmlExportText(TodayText()));
+  const std::string target = TargetFile(fileName);
+  std::string reason;
+  if (ReplaceFile(target, XmlExportText(TodayText()), reason)) return true;
+  ReportWriteFailure(target, reason);
+  return false;
 }

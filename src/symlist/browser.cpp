@@ -1,6 +1,8 @@
 // The list browser: builds a list of lines, draws a page, scrolls one row at a time and
 // dispatches keys.
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "symlist/internal.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr char enterKey = 13, escapeKey = 27, tabKey = 9, spaceKey = ' ';
 constexpr int firstListRow = 2;
 constexpr uint16_t listKindLimit = 13;  // kinds 0..12 can be browsed
+constexpr char findKey = '/';
+constexpr uint16_t findCapacity = 40;
 
 constexpr const char* emptySetMessage =
     "There's nothing to show in that list (it's probably just a placeholder).";
@@ -34,12 +38,56 @@ bool IsAdvantageKind(SymbolKind kind) {
 
 bool SingleKind(KindSet kinds) { return kinds != 0 && (kinds & (kinds - 1)) == 0; }
 
+char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the symbol's name holds the text, case ignored.
+bool NameHolds(const Symbol* symbol, std::string_view text) {
+  std::string_view name = symbol->name != nullptr ? symbol->name : "";
+  auto same = [](char a, char b) { return FoldUpper(a) == FoldUpper(b); };
+  return std::search(name.begin(), name.end(), text.begin(), text.end(), same) != name.end();
+}
+
+// Every offered item of a kind whose name holds the text, in name order. Modifiers are those of
+// the groups the item being modified allows.
+std::vector<Symbol*> Matches(SymbolKind kind, std::string_view text) {
+  std::vector<Symbol*> matches;
+  auto consider = [&](const Symbol* category) {
+    if (category == nullptr) return;
+    for (SymbolListNode* node = category->members; node != nullptr; node = node->next)
+      if (node->symbol != nullptr && node->symbol->kind == kind && NameHolds(node->symbol, text))
+        matches.push_back(node->symbol);
+  };
+  const Symbol* modified = State().modifiedSymbol;
+  if (kind == SymbolKind::modifier && modified != nullptr) {
+    for (CategoryRefNode* node = modified->extraCategories; node != nullptr; node = node->next)
+      consider(node->symbol);
+  } else {
+    for (SymbolListNode* node = CategoryList(kind); node != nullptr; node = node->next)
+      consider(node->symbol);
+  }
+  std::sort(matches.begin(), matches.end(), [](const Symbol* a, const Symbol* b) {
+    const int order = std::string_view(a->name).compare(b->name);
+    return order != 0 ? order < 0 : a < b;
+  });
+  matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
+  return matches;
+}
+
+struct Browser;
+// The interactive browsers running, outermost first.
+std::vector<Browser*> activeBrowsers;
+
 // The running state of one browser call; calls nest, each with its own.
 struct Browser {
   bool interactive = false;
   KindSet kinds = 0;
   Symbol* item = nullptr;
   const KeyHandler* handler = nullptr;
+  // A found list: the offered side lists these symbols, the taken side the taken items whose
+  // names hold findText.
+  const std::vector<Symbol*>* found = nullptr;
+  std::string findText;
+  uint32_t generation = 0;  // of the character the lines were collected from
 
   SymbolKind firstKind = SymbolKind::unknown;  // lowest kind of the set
   SymbolKind kind = SymbolKind::unknown;       // current kind
@@ -65,7 +113,11 @@ struct Browser {
   void CollectLines();
   bool Build();
   void DrawLine(size_t index, int16_t screenRow, bool highlight);
-  void DrawPage();
+  void DrawPage(size_t first);
+  void DrawTakenBeside();
+  void Refresh();
+  void Find();
+  bool Start();
   void Header(size_t shown);
   void MoveDown(size_t count);
   void MoveUp(size_t count);
@@ -97,6 +149,7 @@ void Browser::ChooseWindows() {
 // kind becomes the first kind that has lines.
 void Browser::CollectLines() {
   lines.clear();
+  generation = CharacterGeneration();
   kind = firstKind;
   for (uint16_t k = static_cast<uint16_t>(firstKind); k < listKindLimit; ++k) {
     SymbolKind each = static_cast<SymbolKind>(k);
@@ -107,8 +160,12 @@ void Browser::CollectLines() {
         TakenItem* taken = node->item;
         if (taken == nullptr) continue;
         if (item != nullptr && taken->symbol->category != item) continue;
+        if (found != nullptr && !NameHolds(taken->symbol, findText)) continue;
         lines.push_back({taken->symbol, taken, each});
       }
+    } else if (found != nullptr) {
+      if (each == firstKind)
+        for (Symbol* symbol : *found) lines.push_back({symbol, nullptr, each});
     } else if (inCategoryMode) {
       if (item != nullptr && each == SymbolKind::modifier) {
         for (CategoryRefNode* node = item->extraCategories; node != nullptr; node = node->next)
@@ -135,7 +192,7 @@ bool Browser::Build() {
   CollectLines();
   current = 0;
   row = firstListRow;
-  DrawPage();
+  DrawPage(0);
   return !lines.empty();
 }
 
@@ -161,7 +218,9 @@ void Browser::DrawLine(size_t index, int16_t screenRow, bool highlight) {
 void Browser::Header(size_t shown) {
   std::string text = std::to_string(shown) + " of " + std::to_string(lines.size()) + " ";
   if (SingleKind(kinds)) {
-    if (item != nullptr)
+    if (found != nullptr)
+      text += "Found: " + findText + " ";
+    else if (item != nullptr)
       text += SymbolDisplayName(item) + " ";
     else if (inCategoryMode && !takenSide)
       text += std::string(kindNames[static_cast<int>(kind)]) + " categories ";
@@ -175,10 +234,11 @@ void Browser::Header(size_t shown) {
   ClearLineEnd();
 }
 
-void Browser::DrawPage() {
+// The page whose first line is `first`.
+void Browser::DrawPage(size_t first) {
   size_t shown = 0;
   for (int16_t r = firstListRow; r <= static_cast<int16_t>(height); ++r) {
-    size_t index = current + static_cast<size_t>(r - firstListRow);
+    size_t index = first + static_cast<size_t>(r - firstListRow);
     if (index >= lines.size()) break;
     DrawLine(index, r, false);
     ++shown;
@@ -213,8 +273,6 @@ void Browser::MoveUp(size_t count) {
     DrawLine(current, row, false);
   }
 }
-
-char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void Browser::Search(char letter) {
   letter = FoldUpper(letter);
@@ -259,9 +317,14 @@ void Browser::AfterHandler() {
   SymlistState& state = State();
   if (state.totalPoints != nullptr) state.totalPoints();
   switch (kind) {
+    // Every kind whose screen leaves the panel in view: whatever it gives (bonuses, attribute
+    // changes, a package's equipment) shows at once.
     case SymbolKind::advantage:
     case SymbolKind::disadvantage:
+    case SymbolKind::quirk:
     case SymbolKind::skill:
+    case SymbolKind::spell:
+    case SymbolKind::package:
       if (state.attributesPanel != nullptr) state.attributesPanel();
       break;
     case SymbolKind::equipment: EquipmentStatusLine(); break;
@@ -273,7 +336,7 @@ void Browser::AfterHandler() {
   }
   if (!takenSide) {
     SortTaken(kind);
-    if (!ModifierList()) BrowseList(false, kinds, item, {});
+    if (!ModifierList()) DrawTakenBeside();
     return;
   }
   TakenItem* still = FindTaken(highlighted, kind);
@@ -290,8 +353,73 @@ void Browser::AfterHandler() {
   if (!Build()) SwitchSides();
 }
 
+// The taken list beside the offered side, holding what this list holds.
+void Browser::DrawTakenBeside() {
+  if (found == nullptr) {
+    BrowseList(false, kinds, item, {});
+    return;
+  }
+  Browser taken;
+  taken.kinds = kinds;
+  taken.found = found;
+  taken.findText = findText;
+  taken.Start();
+}
+
+// Collects and draws the list again for a character that was replaced, keeping the cursor on
+// its line where that line is still there; draws the windows beside it too.
+void Browser::Refresh() {
+  if (window == nullptr) return;
+  if (firstKind == SymbolKind::equipment) {
+    RaiseWindow(EquipmentBackdrop());
+    EquipmentStatusLine();
+    RaiseWindow(State().lists[equipmentGroup][takenMode]);
+  }
+  if (!takenSide && !ModifierList()) DrawTakenBeside();
+  if (takenSide && other != nullptr && other != window && !QueryWindow(other).hidden)
+    RaiseWindow(other);
+  Symbol* kept = current < lines.size() ? lines[current].symbol : nullptr;
+  const size_t above = static_cast<size_t>(row - firstListRow);
+  SelectWindow(window, true);
+  height = UsableHeight;
+  CollectLines();
+  if (lines.empty()) {
+    if (takenSide) SwitchSides();
+    return;
+  }
+  size_t index = std::min(current, lines.size() - 1);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].symbol == kept) index = i;
+  const size_t first = index - std::min(index, above);
+  current = index;
+  row = static_cast<int16_t>(firstListRow + (index - first));
+  DrawPage(first);
+}
+
+// "/": asks for a text and browses the offered items of the current kind that hold it; Esc
+// comes back here.
+void Browser::Find() {
+  std::string text;
+  if (!AskStringUnlessEscaped("Find: ", text, findCapacity) || text.empty()) return;
+  const std::vector<Symbol*> matches = Matches(kind, text);
+  if (matches.empty()) {
+    ShowNote("Nothing matches \"" + text + "\"");
+    return;
+  }
+  Browser list;
+  list.interactive = true;
+  list.kinds = KindBit(kind);
+  list.handler = handler;
+  list.found = &matches;
+  list.findText = text;
+  if (!ModifierList()) list.DrawTakenBeside();
+  list.Start();
+  Refresh();
+}
+
 void Browser::Run() {
   for (;;) {
+    if (generation != CharacterGeneration()) Refresh();
     if (lines.empty()) {
       HideWindow(window);
       return;
@@ -316,6 +444,10 @@ void Browser::Run() {
       if (key == escapeKey) {
         Leave();
         return;
+      }
+      if (key == findKey) {
+        Find();
+        continue;
       }
       if (key == tabKey) {
         if (!ModifierList() && !SwitchSides()) return;
@@ -363,6 +495,46 @@ void Browser::Run() {
   }
 }
 
+
+// Shows the list and, when interactive, browses it until Esc; false when the kinds have no
+// windows.
+bool Browser::Start() {
+  uint16_t k = 0;
+  while (k < listKindLimit && !InSet(kinds, static_cast<SymbolKind>(k))) ++k;
+  if (k == listKindLimit) {
+    ShowNote(emptySetMessage);
+    return false;
+  }
+  firstKind = kind = static_cast<SymbolKind>(k);
+
+  if (kind == SymbolKind::equipment) {
+    RaiseWindow(EquipmentBackdrop());
+    EquipmentStatusLine();
+    RaiseWindow(State().lists[equipmentGroup][takenMode]);
+  }
+
+  if (!interactive) {
+    takenSide = true;
+  } else if (found != nullptr) {
+    inCategoryMode = false;
+  } else if (item == nullptr) {
+    inCategoryMode = true;
+  } else if (kind == SymbolKind::modifier &&
+             (IsAdvantageKind(item->kind) || item->kind == SymbolKind::equipment)) {
+    inCategoryMode = true;
+  }
+  bool hasLines = Build();
+  if (!interactive || window == nullptr) return window != nullptr;
+  if (!hasLines) {
+    ShowAlert(emptyListMessage);
+    return true;
+  }
+  activeBrowsers.push_back(this);
+  Run();
+  activeBrowsers.pop_back();
+  return true;
+}
+
 }  // namespace
 
 void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler) {
@@ -372,34 +544,9 @@ void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler&
   b.kinds = kinds;
   b.item = item;
   b.handler = &handler;
+  b.Start();
+}
 
-  uint16_t k = 0;
-  while (k < listKindLimit && !InSet(kinds, static_cast<SymbolKind>(k))) ++k;
-  if (k == listKindLimit) {
-    ShowNote(emptySetMessage);
-    return;
-  }
-  b.firstKind = b.kind = static_cast<SymbolKind>(k);
-
-  if (b.kind == SymbolKind::equipment) {
-    RaiseWindow(EquipmentBackdrop());
-    EquipmentStatusLine();
-    RaiseWindow(State().lists[equipmentGroup][takenMode]);
-  }
-
-  if (!b.interactive) {
-    b.takenSide = true;
-  } else if (item == nullptr) {
-    b.inCategoryMode = true;
-  } else if (b.kind == SymbolKind::modifier &&
-             (IsAdvantageKind(item->kind) || item->kind == SymbolKind::equipment)) {
-    b.inCategoryMode = true;
-  }
-  bool hasLines = b.Build();
-  if (!b.interactive || b.window == nullptr) return;
-  if (!hasLines) {
-    ShowAlert(emptyListMessage);
-    return;
-  }
-  b.Run();
+void RedrawBrowsers() {
+  for (Browser* browser : activeBrowsers) browser->Refresh();
 }

@@ -134,7 +134,7 @@ void AdvantageText(DetailWriter& out, const Symbol* symbol, const TakenItem* tak
             " of up to " + std::to_string(symbol->maxIncrements) + " levels");
   else
     out.Put(taken != nullptr ? "Taken" : "Not taken");
-  if (taken != nullptr) out.Put(" at cost " + std::to_string(ItemCost(taken)));
+  if (taken != nullptr) out.Put(" at cost " + SignedText(ItemCost(taken)));
   ModifiersAllowed(out, symbol);
   Bonuses(out, symbol->bonuses);
   Gives(out, symbol->gives);
@@ -280,7 +280,7 @@ void ModifierText(DetailWriter& out, const Symbol* symbol) {
   const Symbol* modified = State().modifiedSymbol;
   if (modified == nullptr) return;
   out.Put("[Item being modified: " + SymbolDisplayName(modified) + " ");
-  ItemText(out, modified, State().modifiedTaken);
+  ItemText(out, modified, ItemBeingModifiedTaken());
   out.Put(" ]");
 }
 

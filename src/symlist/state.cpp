@@ -96,7 +96,11 @@ void SetItemBeingModified(Symbol* symbol, TakenItem* taken) {
   State().modifiedTaken = taken;
 }
 Symbol* ItemBeingModifiedSymbol() { return State().modifiedSymbol; }
-TakenItem* ItemBeingModifiedTaken() { return State().modifiedTaken; }
+TakenItem* ItemBeingModifiedTaken() {
+  const Symbol* symbol = State().modifiedSymbol;
+  if (symbol == nullptr) return State().modifiedTaken;
+  return FindTaken(symbol, symbol->kind);
+}
 
 void SetEditScreenRedraw(void (*totalPoints)(), void (*attributesPanel)()) {
   State().totalPoints = totalPoints;
@@ -120,7 +124,7 @@ Window EquipmentBackdrop() {
 }
 
 void EquipmentStatusLine() {
-  RecalcEquipment();
+  RecalcAll();
   const Character& c = TheCharacter();
   SelectOutput(EquipmentBackdrop());
   ClearWindow();

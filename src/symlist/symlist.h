@@ -38,10 +38,15 @@ void InitSymlist();
 // Draw-only (interactive false): the taken list of the kinds, filtered by the item's category
 // when an item is given. Interactive: browses until Esc, calling the handler for other keys.
 void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler);
+// After the character was replaced (undo, redo): collects and draws every list being browsed
+// again, outermost first, each with the windows beside it.
+void RedrawBrowsers();
 // Recalculates the equipment and writes money, combat weight and encumbrance on the backdrop.
 void EquipmentStatusLine();
 
-// The item whose modifiers are being chosen (set by the edit commands; null when none).
+// The item whose modifiers are being chosen (set by the edit commands; null when none). The
+// taken record is looked up again each time, as an undo replaces the taken records; null when
+// the item is no longer taken.
 void SetItemBeingModified(Symbol* symbol, TakenItem* taken);
 Symbol* ItemBeingModifiedSymbol();
 TakenItem* ItemBeingModifiedTaken();

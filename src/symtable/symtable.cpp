@@ -43,7 +43,7 @@ struct TableState {
   Symbol* buckets[bucketCount] = {};
   SymbolListNode* kindLists[symbolKindCount] = {};
   SymbolListNode* categoryLists[symbolKindCount] = {};
-  uint16_t itemCount = 0;
+  uint32_t itemCount = 0;
   Symbol* userCategories[symbolKindCount] = {};
   symtable::NameIndex byName;
   // Categories and lists: the symbols whose `members` may be indexed.
@@ -351,7 +351,7 @@ SymbolListNode*& CategoryList(SymbolKind itemKind) {
   return Table().categoryLists[KindIndex(itemKind)];
 }
 
-uint16_t ItemCount() { return Table().itemCount; }
+uint32_t ItemCount() { return Table().itemCount; }
 
 Symbol* BucketHead(uint16_t bucket) {
   return bucket < bucketCount ? Table().buckets[bucket] : nullptr;

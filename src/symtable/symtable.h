@@ -160,7 +160,7 @@ std::string PlaceholderText(const Symbol& symbol);
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
 SymbolListNode*& CategoryList(SymbolKind itemKind);
-uint16_t ItemCount();
+uint32_t ItemCount();
 // Visits every symbol in bucket order 0..511, newest first within a bucket.
 template <class Visit>
 void ForEachSymbolInBuckets(Visit visit);

@@ -50,7 +50,7 @@ void EraseEcho() {
     EndConsole();
     std::exit(1);
   }
-  std::vector<std::string> lines = LastScreenLines(20);
+  std::vector<std::string> lines = OutputWindowLines();
   EndConsole();
   for (const std::string& line : lines) std::printf("%s\n", Cp437ToUtf8(line).c_str());
   if (!message.empty())

@@ -66,16 +66,14 @@ std::optional<unsigned char> UnicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
-void AppendVisible(std::string& out, unsigned char byte) { AppendUtf8(out, Cp437ToUnicode(byte)); }
+}  // namespace wio
 
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
+  for (char c : text) wio::AppendUtf8(out, wio::Cp437ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
-
-}  // namespace wio
 
 namespace {
 
@@ -94,7 +92,7 @@ std::string Cp437AsUtf8(std::string_view text, bool caretControls) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (!IsControl(byte))
-      wio::AppendVisible(out, byte);
+      wio::AppendUtf8(out, wio::Cp437ToUnicode(byte));
     else if (caretControls)
       AppendCaret(out, byte);
     else

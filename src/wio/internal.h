@@ -100,9 +100,6 @@ void ScreenChanged();
 // Code page 437 as Unicode, and back (none for characters that have no CP437 byte).
 char32_t Cp437ToUnicode(unsigned char byte);
 std::optional<unsigned char> UnicodeToCp437(char32_t character);
-std::string Cp437ToUtf8(std::string_view text);
-// Appends the UTF-8 form of one CP437 byte.
-void AppendVisible(std::string& out, unsigned char byte);
 
 // Key decoding of the terminal back end.
 // The PC key of a curses function-key code (KEY_UP, KEY_F(1), ...); none when it has none.

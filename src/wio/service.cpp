@@ -55,8 +55,9 @@ void StepBack() {
   }
 }
 
-// Pops a window up with a text and waits for a key; the output window is given back after.
-void PopUp(Window window, std::string_view text, std::string_view suffix) {
+// Pops a window up with a text and waits for a key, which it returns (0 and the scan code in
+// `scanCode` for an extended key); the output window is given back after.
+char PopUp(Window window, std::string_view text, std::string_view suffix, char& scanCode) {
   Window previous = OutputWindow();
   RaiseWindow(window);
   ClearWindow();
@@ -64,10 +65,58 @@ void PopUp(Window window, std::string_view text, std::string_view suffix) {
   PutText(text);
   // A stream has no key to press.
   if (!State().backEnd->Streaming()) PutText(suffix);
-  WaitForKey();
+  const char key = GetKey();
+  scanCode = key == 0 ? GetKey() : 0;
   HideWindow(window);
   ShowCursor();
   SelectOutput(previous);
+  return key;
+}
+
+void PopUp(Window window, std::string_view text, std::string_view suffix) {
+  char scanCode = 0;
+  PopUp(window, text, suffix, scanCode);
+}
+
+// The line editor; with escapeCancels, Esc ends it at once with false and the text empty.
+bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
+  int16_t startColumn = CursorColumn(), startRow = CursorRow();
+  text.clear();
+  for (;;) {
+    char key = GetKey();
+    if (key == 0) {
+      GetKey();  // extended keys have no meaning here
+      continue;
+    }
+    if (key == enterKey) {
+      PutLineEnd();
+      return true;
+    }
+    if (key == backspaceKey) {
+      if (!text.empty()) {
+        text.pop_back();
+        StepBack();
+        PutChar(' ');
+        StepBack();
+      }
+      continue;
+    }
+    if (key == escapeKey) {
+      text.clear();
+      MoveCursor(startColumn, startRow);
+      ClearLineEnd();
+      if (escapeCancels) return false;
+      continue;
+    }
+    if (text.size() + 1 < capacity) {
+      text += key;
+      PutChar(key);
+    } else if (capacity > 0) {
+      // The last place of the text takes each further key, unechoed.
+      text.resize(capacity - 1);
+      text += key;
+    }
+  }
 }
 
 std::string WithArguments(std::string_view text, std::string_view first, std::string_view second) {
@@ -168,6 +217,10 @@ void ShowAlert(std::string_view text) { PopUp(AlertWindow(), text, ", press any 
 
 void ShowNote(std::string_view text) { PopUp(NoteWindow(), text, ""); }
 
+char ShowNoteForKey(std::string_view text, char& scanCode) {
+  return PopUp(NoteWindow(), text, "", scanCode);
+}
+
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second) {
   ShowAlert(WithArguments(text, first, second));
 }
@@ -220,6 +273,13 @@ void AskString(std::string_view text, std::string& answer, uint16_t capacity) {
   EndPrompt();
 }
 
+bool AskStringUnlessEscaped(std::string_view text, std::string& answer, uint16_t capacity) {
+  BeginPrompt(text);
+  const bool answered = EditLine(answer, capacity, true);
+  EndPrompt();
+  return answered;
+}
+
 void EditString(std::string_view title, std::string_view question, std::string& value,
                 uint16_t capacity) {
   Window previous = OutputWindow();
@@ -235,44 +295,7 @@ void EditString(std::string_view title, std::string_view question, std::string& 
   SelectOutput(previous);
 }
 
-void ReadLineEdited(std::string& text, uint16_t capacity) {
-  int16_t startColumn = CursorColumn(), startRow = CursorRow();
-  text.clear();
-  for (;;) {
-    char key = GetKey();
-    if (key == 0) {
-      GetKey();  // extended keys have no meaning here
-      continue;
-    }
-    if (key == enterKey) {
-      PutLineEnd();
-      return;
-    }
-    if (key == backspaceKey) {
-      if (!text.empty()) {
-        text.pop_back();
-        StepBack();
-        PutChar(' ');
-        StepBack();
-      }
-      continue;
-    }
-    if (key == escapeKey) {
-      text.clear();
-      MoveCursor(startColumn, startRow);
-      ClearLineEnd();
-      continue;
-    }
-    if (text.size() + 1 < capacity) {
-      text += key;
-      PutChar(key);
-    } else if (capacity > 0) {
-      // The last place of the text takes each further key, unechoed.
-      text.resize(capacity - 1);
-      text += key;
-    }
-  }
-}
+void ReadLineEdited(std::string& text, uint16_t capacity) { EditLine(text, capacity, false); }
 
 void PressAnyKey() {
   if (State().backEnd->Streaming()) return;

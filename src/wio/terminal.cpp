@@ -45,6 +45,12 @@ struct SignalRestore {
 };
 SignalRestore signalRestore;
 
+// With a termination hook, SIGHUP and SIGTERM only note themselves here; the key reader, the
+// place the program waits in, then runs the hook in the normal flow of the program (where it
+// may allocate and write files) and ends. A second signal ends at once.
+void (*volatile terminationHook)() = nullptr;
+volatile sig_atomic_t terminationPending = 0;
+
 void AppendCapability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
@@ -54,8 +60,13 @@ void AppendCapability(const char* name) {
   signalRestore.length += length;
 }
 
-extern "C" void RestoreAndExit(int) {
+extern "C" void RestoreAndExit(int signal) {
   // Only async-signal-safe calls here.
+  if ((signal == SIGHUP || signal == SIGTERM) && terminationHook != nullptr &&
+      terminationPending == 0) {
+    terminationPending = 1;
+    return;
+  }
   if (signalRestore.active) {
     ssize_t ignored = write(STDOUT_FILENO, signalRestore.sequence, signalRestore.length);
     (void)ignored;
@@ -72,6 +83,21 @@ void InstallSignalHandlers(bool install) {
 }
 
 void EndAtExit() { EndConsole(); }
+
+void RunTerminationHook() {
+  static bool ran = false;
+  if (ran || terminationHook == nullptr) return;
+  ran = true;
+  terminationHook();
+}
+
+// Ends the program when SIGHUP or SIGTERM came while a termination hook is installed.
+void EndIfTerminated() {
+  if (terminationPending == 0) return;
+  RunTerminationHook();
+  EndConsole();
+  std::exit(1);
+}
 
 bool UsingUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -127,11 +153,14 @@ class TerminalBackEnd : public BackEnd {
   PcKey ReadKey() override {
     int failedReads = 0;
     for (;;) {
+      EndIfTerminated();
       wint_t typed = 0;
       int result = wget_wch(stdscr, &typed);
       if (result == ERR) {
-        if (errno != EINTR && ++failedReads >= failedReadLimit)
+        if (errno != EINTR && ++failedReads >= failedReadLimit) {
+          RunTerminationHook();
           FatalStopWithMessage("The terminal cannot be read any more");
+        }
         continue;
       }
       failedReads = 0;
@@ -237,6 +266,8 @@ void DefineCommonKeySequences() {
 }
 
 }  // namespace
+
+void SetTerminationHook(void (*hook)()) { terminationHook = hook; }
 
 bool UseTerminalConsole() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

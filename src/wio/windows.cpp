@@ -258,20 +258,19 @@ uint8_t ScreenBackground(int column, int row) {
   return screen[row * screenColumns + column].background;
 }
 
-std::vector<std::string> LastScreenLines(int count) {
+std::vector<std::string> OutputWindowLines() {
   std::vector<std::string> lines;
   Window window = OutputWindow();
-  if (!window || count <= 0) return lines;
+  if (!window) return lines;
   for (int row = 0; row < window->interiorHeight; ++row) {
     std::string line;
     for (int column = 0; column < window->interiorWidth; ++column)
       line += window->cells[row * window->interiorWidth + column].character;
     size_t end = line.find_last_not_of(std::string_view(" \0", 2));
-    if (end == std::string::npos) continue;
-    line.resize(end + 1);
+    line.resize(end == std::string::npos ? 0 : end + 1);
+    if (line.empty() && lines.empty()) continue;
     lines.push_back(std::move(line));
   }
-  if (lines.size() > static_cast<size_t>(count))
-    lines.erase(lines.begin(), lines.end() - count);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }

@@ -15,7 +15,7 @@ namespace ScanCode {
 inline constexpr char F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
                       Down = 80, PgDn = 81, ShiftTab = 15, Insert = 82, Delete = 83;
 inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, AltD = 32,
-                      AltC = 46, AltH = 35, AltA = 30;
+                      AltC = 46, AltH = 35, AltA = 30, AltU = 22, AltR = 19;
 }  // namespace ScanCode
 
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
@@ -62,6 +62,9 @@ std::string Cp437AsUtf8(std::string_view text, bool caretControls);
 // Text of any encoding with its control bytes in caret notation, except tabs and line ends
 // (LF, and CR before LF).
 std::string WithCaretControls(std::string_view text);
+// Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
+// lost: at the next key read, in the program's normal flow, before the terminal is restored.
+void SetTerminationHook(void (*hook)());
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
@@ -78,14 +81,18 @@ uint8_t ScreenBackground(int column, int row);
 uint32_t PausedMilliseconds();
 // Brings the physical screen up to date (only changed cells are sent). GetKey does it too.
 void RefreshScreen();
-// Texts the fatal stop prints to the shell: the last `count` non-blank rows of the output
-// window's interior, right-trimmed, as CP437 bytes (printed converted to UTF-8).
-std::vector<std::string> LastScreenLines(int count);
+// Texts the fatal stop prints to the shell: every row of the output window's interior in screen
+// order, right-trimmed, blank rows kept except leading and trailing ones, as CP437 bytes
+// (printed converted to UTF-8).
+std::vector<std::string> OutputWindowLines();
 
-// Stops the program: leaves full-screen mode, prints LastScreenLines(20) to stdout, exit 1.
+// Stops the program: leaves full-screen mode, prints OutputWindowLines() to stdout, exit 1.
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
+
+// The text as UTF-8, every byte the character the screen shows for it (code page 437).
+std::string Cp437ToUtf8(std::string_view text);
 
 // Screen height, measured at start-up (at least 25).
 int16_t screenRows();
@@ -169,6 +176,9 @@ extern uint16_t UsableHeight;
 void ShowAlert(std::string_view text);
 // The text in the note window; waits for a key. Output is given back.
 void ShowNote(std::string_view text);
+// As ShowNote, and returns the key that closed the note: the character, or 0 with the scan code
+// of an extended key in `scanCode`.
+char ShowNoteForKey(std::string_view text, char& scanCode);
 // The text (cut to 200 characters) with the first "%1" and then the first "%2" replaced.
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second);
 void ShowNoteArgs(std::string_view text, std::string_view first, std::string_view second);
@@ -184,6 +194,8 @@ int32_t AskLongInteger(std::string_view text);
 float AskReal(std::string_view text);
 // The answer is typed into a buffer of `capacity` characters (the caller's text size).
 void AskString(std::string_view text, std::string& answer, uint16_t capacity);
+// As AskString, but Esc gives up at once: false, with the answer empty.
+bool AskStringUnlessEscaped(std::string_view text, std::string& answer, uint16_t capacity);
 // Shows `value` in the edit-string window titled `title` and asks for a new one; an empty
 // answer keeps it, another replaces it (cut to `capacity`). Output is given back.
 void EditString(std::string_view title, std::string_view question, std::string& value,

@@ -244,3 +244,24 @@ TEST_F(AdvantagesTest, ModifierReminderForItemsWithExtraCategories) {
 }
 
 }  // namespace
+
+// Every attribute change recalculates what depends on it, whichever attribute it is: ST the
+// encumbrance limits, and any attribute the skills whose bonuses move the character.
+TEST_F(AdvantagesTest, AttributeChangesRecalculateEncumbranceAndMovement) {
+  Symbol* mail = Equipment("Chainmail");
+  mail->weight = 45.0f;  // Medium at ST 10 (limit 60 but over 40), Light at ST 12 (48)
+  Take(mail, 1);
+  Symbol* running = Skill("Running", Difficulty::PE, 3);
+  AddBonus(running, "Speed Bonus", opAdd, 4);  // level / 4 adds to speed
+  Take(running, 0, 0, 0, 1.0f);                // HT 10: level 10, speed +2.5
+  struct Case { const char* attribute; int16_t value; uint8_t encumbrance; int16_t move; };
+  const Case cases[] = {
+      {"ST", 12, 1, 7}, {"ST", 10, 2, 7}, {"HT", 14, 2, 9}, {"HT", 10, 2, 7},
+  };
+  ASSERT_EQ(c().encumbrance, 2);
+  for (const Case& k : cases) {
+    Take(Attribute(k.attribute), 0, k.value);
+    EXPECT_EQ(c().encumbrance, k.encumbrance) << k.attribute << " " << k.value;
+    EXPECT_EQ(c().move, k.move) << k.attribute << " " << k.value;
+  }
+}

@@ -269,3 +269,114 @@ TEST_F(SkillsTest, LevelsSettleWhenSkillsFeedEachOtherThroughBonuses) {
   EXPECT_EQ(FindTaken(beta, SymbolKind::skill)->level, 10);
   EXPECT_EQ(FindTaken(alpha, SymbolKind::skill)->level, 11);
 }
+
+namespace {
+
+int16_t LevelOf(Symbol* skill) {
+  const TakenItem* item = FindTaken(skill, skill->kind);
+  return item != nullptr ? item->level : int16_t{-1};
+}
+
+// Stores the skills as a save file is read (levels not computed), in the order given, each new
+// one heading its list, so the last one given ends first in the list.
+void TakeAsLoaded(std::initializer_list<std::pair<Symbol*, float>> skills) {
+  SetAutoRecalc(false);
+  for (const auto& [skill, points] : skills) Take(skill, 0, 0, 0, 0.0f, points);
+  SetAutoRecalc(true);
+}
+
+}  // namespace
+
+// Each skill's level feeds the next one's through a bonus or a default, and each skill sits
+// before the one that feeds it in the list: one recalculation gives the settled levels.
+TEST_F(SkillsTest, ChainsAgainstListOrderSettleInOneRecalculation) {
+  struct Case {
+    const char* label;
+    bool byDefault;  // the third link is a default (the third skill has no points)
+    int16_t levels[5];
+  };
+  const Case cases[] = {
+      {"bonuses", false, {10, 20, 30, 40, 50}},
+      {"bonuses and a default", true, {10, 20, 18, 28, 38}},
+  };
+  for (const Case& k : cases) {
+    NewCharacter(false);
+    Symbol* s[5];
+    for (int i = 0; i < 5; ++i)
+      s[i] = Skill(std::string("Link ") + k.label + char('1' + i), Difficulty::PE, 1);
+    for (int i = 0; i < 4; ++i) {
+      if (k.byDefault && i == 1) {
+        AddDefault(s[2], s[1], opAdd, -2);  // held at default: the second level less 2
+        continue;
+      }
+      // The level counts whole toward "<next> Bonus".
+      AddBonus(s[i], std::string(s[i + 1]->name) + " Bonus", opAdd, 1);
+    }
+    TakeAsLoaded({{s[0], 1.0f}, {s[1], 1.0f}, {s[2], k.byDefault ? 0.0f : 1.0f},
+                  {s[3], 1.0f}, {s[4], 1.0f}});
+    if (k.byDefault) FindTaken(s[2], SymbolKind::skill)->fromDefault = true;
+    RecalcSkills();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(LevelOf(s[i]), k.levels[i]) << k.label << " " << i;
+    RecalcSkills();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(LevelOf(s[i]), k.levels[i]) << k.label << " again";
+  }
+}
+
+// Levels that feed each other in a cycle are evaluated once each in list order, a member not
+// yet evaluated counting 0: bounded, and the same however often or by whatever change they
+// are recalculated.
+TEST_F(SkillsTest, CyclesGiveTheSinglePassLevelsEveryTime) {
+  Symbol* first = Skill("First", Difficulty::PE, 1);
+  Symbol* second = Skill("Second", Difficulty::PE, 1);
+  AddBonus(first, "Second Bonus", opAdd, 1);
+  AddBonus(second, "First Bonus", opAdd, 1);
+  Symbol* self = Skill("Self", Difficulty::PE, 1);
+  AddBonus(self, "Self Bonus", opAdd, 2);  // half its own level back to itself
+  Symbol* reader = Skill("Reader", Difficulty::PE, 1);
+  AddBonus(second, "Reader Bonus", opAdd, 10);  // fed by the cycle, outside it
+  TakeAsLoaded({{second, 1.0f}, {first, 1.0f}, {self, 1.0f}, {reader, 1.0f}});
+  SortTaken(SymbolKind::skill);  // First, Reader, Second, Self
+  auto expectSinglePass = [&](const char* after) {
+    EXPECT_EQ(LevelOf(first), 10) << after;
+    EXPECT_EQ(LevelOf(second), 20) << after;
+    EXPECT_EQ(LevelOf(self), 10) << after;
+    EXPECT_EQ(LevelOf(reader), 12) << after;
+  };
+  RecalcSkills();
+  expectSinglePass("loading");
+  for (int i = 0; i < 20; ++i) RecalcSkills();
+  expectSinglePass("twenty recalculations");
+  Take(Attribute("DX"), +1);
+  EXPECT_EQ(LevelOf(first), 11);
+  EXPECT_EQ(LevelOf(second), 22);
+  Take(Attribute("DX"), -1);
+  expectSinglePass("DX up and down");
+  Take(first, 0, 0, 0, 1.0f);
+  Take(first, 0, 0, 0, -1.0f);
+  expectSinglePass("points on and off");
+}
+
+// The graph follows takes and drops: a cycle broken by dropping a member gives the chain's
+// levels, and one closed by a new take the cycle's.
+TEST_F(SkillsTest, OrderFollowsTakesAndDrops) {
+  Symbol* a = Skill("A", Difficulty::PE, 1);
+  Symbol* b = Skill("B", Difficulty::PE, 1);
+  Symbol* x = Skill("X", Difficulty::PE, 1);
+  AddBonus(a, "B Bonus", opAdd, 1);
+  AddBonus(b, "X Bonus", opAdd, 1);
+  AddBonus(x, "A Bonus", opAdd, 1);
+  Take(a, 0, 0, 0, 1.0f);
+  Take(b, 0, 0, 0, 1.0f);
+  EXPECT_EQ(LevelOf(b), 20);  // fed by A
+  // X heads the list, then B, then A: X and B see their feeders not yet evaluated.
+  Take(x, 0, 0, 0, 1.0f);
+  EXPECT_EQ(LevelOf(x), 10);
+  EXPECT_EQ(LevelOf(b), 10);
+  EXPECT_EQ(LevelOf(a), 20);
+  Take(b, 0, 0, 0, -1.0f);  // dropped: X feeds A, and nothing feeds X
+  EXPECT_EQ(LevelOf(b), -1);
+  EXPECT_EQ(LevelOf(x), 10);
+  EXPECT_EQ(LevelOf(a), 20);
+  Take(x, 0, 0, 0, 1.0f);  // X at 11 raises A at once
+  EXPECT_EQ(LevelOf(a), 21);
+}

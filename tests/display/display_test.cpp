@@ -103,8 +103,11 @@ TEST_F(DisplayTest, EditScreenShowsNameTotalAttributesAndPanels) {
 
 TEST_F(DisplayTest, AttributesMovedAndMoveNeverBelowZero) {
   Take(Lookup("DX", SymbolKind::attribute), 0, 3);
-  c().encumbrance = 4;
+  // Extra Heavy at ST 10: eight 16 lb mail shirts (the panel recomputes encumbrance as it
+  // draws).
+  Take(Item("Mail shirt", SymbolKind::equipment), 8);
   ShowAttributes(26, 2, false);
+  ASSERT_EQ(c().encumbrance, 4);
   Screen s = Capture();
   EXPECT_EQ(Span(s, 2, 26, 65).substr(0, 11), "\xC9" "Attributes");
   EXPECT_EQ(Span(s, 4, 27, 64), "   -60  DX:   3     Thrust: 1-2");

@@ -180,7 +180,12 @@ class FailedSaveTest(RobustnessTest):
         else:
             os.chmod(self.directory, 0o755)
         for entry in os.listdir(self.directory):
-            os.unlink(os.path.join(self.directory, entry))
+            path = os.path.join(self.directory, entry)
+            # A sheet brings its images along, some in a directory of their own.
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            else:
+                os.unlink(path)
 
     def make_read_only(self):
         if self.mounted:

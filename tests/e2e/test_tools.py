@@ -12,6 +12,7 @@ from e2e_support import BINARY, DATA, QuorvineTest
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures")
 TOOLS = os.path.join(FIXTURES, "tools")
+# Expected outputs; tests/fixtures/tools/regenerate.sh BUILD writes them anew after a wanted change.
 EXPECTED = os.path.join(TOOLS, "expected")
 HEADER = "GURPS data file (this MUST be the first line!)"
 
@@ -110,9 +111,11 @@ class ToolsTest(QuorvineTest):
 
     # ---- --check GENRE ----
 
-    def test_check_of_the_sample_genre_is_quiet(self):
-        result = self.run_tool("--check", "FANTASY")
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+    def test_check_of_the_sample_genres_is_quiet(self):
+        for genre in ["FANTASY", "MODERN"]:
+            with self.subTest(genre=genre):
+                result = self.run_tool("--check", genre)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
 
     def test_check_names_file_and_line_of_every_finding(self):
         self.scratch_genre()
@@ -270,13 +273,15 @@ class ToolsTest(QuorvineTest):
         save = save.replace(b"Aldra Venn", b"Evil" + title).replace(b"kAdventurer's Kit",
                                                                     b"kKit" + title)
         self.write("Evil.SAV", save, "wb")
-        for args in (["--check", "FANTASY", "Evil"], ["--sheet", "FANTASY", "Evil", "--text", "-o", "-"],
-                     ["--sheet", "FANTASY", "Evil", "-o", "-"]):
+        # The XHTML sheet shows control bytes as the screen does; the other output in caret notation.
+        for args, shown in ((["--check", "FANTASY", "Evil"], "^[]0;pwned^G^[[2J"),
+                            (["--sheet", "FANTASY", "Evil", "--text", "-o", "-"], "^[]0;pwned^G^[[2J"),
+                            (["--sheet", "FANTASY", "Evil", "-o", "-"], "Evil\u2190]0;pwned")):
             with self.subTest(args=args):
                 result = self.run_tool(*args)
                 self.assertNotIn("\x1b", result.stdout + result.stderr)
                 self.assertNotIn("\x07", result.stdout + result.stderr)
-                self.assertIn("^[]0;pwned^G^[[2J", result.stdout)
+                self.assertIn(shown, result.stdout)
 
     def test_usage_errors_exit_with_two_and_name_the_problem(self):
         cases = [

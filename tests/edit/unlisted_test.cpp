@@ -74,7 +74,7 @@ TEST_F(UnlistedTest, EquipmentDescriptionIsReadAsArmour) {
 TEST_F(UnlistedTest, EmptyNameEndsTheDialogueForEveryKind) {
   const SymbolKind kinds[] = {SymbolKind::advantage, SymbolKind::disadvantage,
                               SymbolKind::quirk, SymbolKind::equipment};
-  const uint16_t before = ItemCount();
+  const uint32_t before = ItemCount();
   for (SymbolKind kind : kinds) {
     SCOPED_TRACE(kindNames[static_cast<int>(kind)]);
     PushKeys("\r");  // nothing more is asked

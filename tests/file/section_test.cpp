@@ -31,6 +31,7 @@ TEST(ShowSection, WritesTheLinesOfOneSection) {
       {"unnumbered line is section 0", "Plain\n1 Second\n", 0, {"Plain", ""}},
       {"one blank removed, no blank needed", "0  indented\n0Tight\n", 0, {" indented", "Tight", ""}},
       {"carriage returns dropped", "0 one\r\n0 two\r\n", 0, {"one", "two", ""}},
+      {"a lone carriage return ends a line", "0 one\r0 two\r1 three\r", 0, {"one", "two", ""}},
       {"last line without a line end", "0 one\n0 two", 0, {"one", "two", ""}},
       {"multi-digit numbers", "1 a\n10 b\n12 c\n12 d\n13 e\n", 12, {"c", "d", ""}},
       {"smaller numbers skipped, larger ends", "0 a\n2 b\n1 c\n", 1, {""}},

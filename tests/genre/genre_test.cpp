@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,21 @@ TEST_F(GenreTest, LoadsEveryLineOfAGenreFile) {
   EXPECT_EQ(genre.maximumAttributeDefault, 14);
   EXPECT_EQ(genre.maximumSkillDefault, 12);
   EXPECT_EQ(GenreDataFiles(), "BASIC.DAT MAGIC.DAT");
+  EXPECT_TRUE(Screen().empty());
+}
+
+TEST_F(GenreTest, EveryLineEndIsALineEnd) {
+  for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+    std::string file;
+    for (const char* line : {"2", "Fantasy", "Swords", "Me", "3", "0", "4", "14", "12", "A.DAT B.DAT"})
+      file += std::string(line) + lineEnd;
+    std::ofstream(Work() / "lines.GEN", std::ios::binary) << file;
+    ASSERT_TRUE(LoadGenre("lines")) << lineEnd;
+    EXPECT_EQ(Genre().genreName, "Fantasy");
+    EXPECT_EQ(Genre().maximumTechLevel, 4);
+    EXPECT_EQ(Genre().maximumSkillDefault, 12);
+    EXPECT_EQ(GenreDataFiles(), "A.DAT B.DAT");
+  }
   EXPECT_TRUE(Screen().empty());
 }
 

@@ -1,6 +1,8 @@
 // The reader: header, physical and logical lines, normalisation, sections, categories,
 // definitions, messages and the number conversions.
 
+#include <gmock/gmock.h>
+
 #include <string>
 
 #include "gurpsdat/internal.h"
@@ -200,23 +202,45 @@ TEST_F(DataFileTest, TraceSeesDefinitionsOverridesAndFirstUses) {
                           }));
 }
 
-TEST_F(DataFileTest, BlockedRedefinitionKeepsTheEarlierItem) {
-  // The newest "Toughness" is B's, but A's blocks the new definition in A: the line is
-  // ignored and B's item stays an advantage instead of becoming a placeholder.
-  EXPECT_TRUE(Read("type advantage\ncategory A\nToughness;1/1\ncategory B\nToughness;2/2\n"
-                   "category A\nToughness;3/3\n"));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "Untitled data file",
-                         "WARNING--\"Toughness\" is being overridden",
-                         "WARNING--\"Toughness\" was previously defined in a different category",
-                     }));
-  Symbol* inA = Lookup("Toughness", SymbolKind::advantage, Find("A", SymbolKind::category));
-  Symbol* inB = Lookup("Toughness", SymbolKind::advantage, Find("B", SymbolKind::category));
-  ASSERT_NE(inB, nullptr);
-  EXPECT_NE(inA, inB);
-  EXPECT_EQ(inB->kind, SymbolKind::advantage);
-  EXPECT_EQ(inB->initialCost, 2);
-  EXPECT_EQ(inA->initialCost, 1);
+// The newest definition is B's, but A's own blocks the new one in A: the line is dropped and
+// B's item stays a placeholder, which the undefined-symbol report lists as the conflict.
+TEST_F(DataFileTest, BlockedRedefinitionLeavesAPlaceholderForTheReport) {
+  struct Case {
+    const char* kind;
+    SymbolKind itemKind;
+    const char* first;
+    const char* second;
+    const char* third;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"advantage", SymbolKind::advantage, "Toughness;1/1", "Toughness;2/2", "Toughness;3/3",
+       {"WARNING--\"Toughness\" is being overridden",
+        "WARNING--\"Toughness\" was previously defined in a different category"}},
+      {"skill", SymbolKind::skill, "Toughness;P/E", "Toughness;P/A", "Toughness;P/H",
+       {"WARNING--\"Toughness\" is defined in several categories (you want to fix this)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    InitSymbolTable();
+    UseMemoryConsole(60);
+    EXPECT_TRUE(Read(std::string("type ") + c.kind + "\ncategory A\n" + c.first +
+                     "\ncategory B\n" + c.second + "\ncategory A\n" + c.third + "\n"));
+    std::vector<std::string> expected = {"Untitled data file"};
+    expected.insert(expected.end(), c.warnings.begin(), c.warnings.end());
+    EXPECT_EQ(Lines(), expected);
+    Symbol* inA = Lookup("Toughness", c.itemKind, Find("A", SymbolKind::category));
+    ASSERT_NE(inA, nullptr);
+    EXPECT_EQ(inA->category, Find("A", SymbolKind::category));
+    Symbol* inB = Lookup("Toughness", c.itemKind, Find("B", SymbolKind::category));
+    ASSERT_NE(inB, nullptr);
+    EXPECT_EQ(inB->kind, SymbolKind::unknown);
+
+    UseMemoryConsole(60);
+    PushKeys("x");
+    ReportUndefinedSymbols();
+    EXPECT_THAT(Lines(), ::testing::Contains("unknown, category=B: Toughness"));
+  }
 }
 
 TEST_F(DataFileTest, CommasInNamesAreReportedOncePerComma) {

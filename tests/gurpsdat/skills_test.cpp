@@ -238,10 +238,10 @@ TEST_F(DataFileTest, SkillDefinedInSeveralCategories) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "Untitled data file",
                          "WARNING--\"Guns\" is defined in several categories (you want to fix this)"}));
-  // The line is dropped; B's skill stays a skill and A's keeps its values.
+  // The line is dropped; B's skill stays a placeholder and A's keeps its values.
   Symbol* inB = Lookup("Guns", SymbolKind::skill, Find("B", SymbolKind::category));
   ASSERT_NE(inB, nullptr);
-  EXPECT_EQ(inB->kind, SymbolKind::skill);
+  EXPECT_EQ(inB->kind, SymbolKind::unknown);
   EXPECT_EQ(inB->difficulty, 1);
   EXPECT_EQ(Lookup("Guns", SymbolKind::skill, Find("A", SymbolKind::category))->difficulty, 0);
 }

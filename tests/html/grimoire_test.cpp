@@ -201,14 +201,13 @@ TEST_F(GrimoireTest, RecordsAreFoundOnlyInFirstCharacterOrder) {
   }
 }
 
-TEST_F(GrimoireTest, ARecordCutShortIsDroppedWithAMessage) {
+TEST_F(GrimoireTest, ARecordCutShortIsDroppedWithoutAMessage) {
   // Thirteen lines: two records and a lone name line.
   WriteGrimoire(Record("Fireball", "p", "t", "d", "c", "n") +
                 Record("Ignite Fire", "p", "t", "d", "c", "n") + "Purify Air\r\n");
   Learn({"Fireball", "Ignite Fire", "Purify Air"});
-  PushKeys(" ");
   std::string section = Unindented(Section());
-  EXPECT_TRUE(AlertShown("ends inside a record, which was dropped"));
+  EXPECT_TRUE(screens.empty());
   EXPECT_THAT(section, HasSubstr("<td class=\"markedStart\">Purify Air</td>\n</tr>\n"));
   EXPECT_THAT(section, HasSubstr("<td class=\"markedStart\">Fireball</td>\n"
                                  "<td class=\"markedStart\">8</td>\n"));
@@ -224,7 +223,8 @@ TEST_F(GrimoireTest, AFileWithoutLineBreakAtTheEndKeepsItsLastRecord) {
   EXPECT_TRUE(screens.empty());
 }
 
-TEST_F(GrimoireTest, BadFilesGiveAMessageAndNoGrimoire) {
+// A file without one complete record is tried again, with its message, by every sheet.
+TEST_F(GrimoireTest, FilesWithoutACompleteRecordGiveAMessageAndNoGrimoire) {
   struct Case {
     const char* name;
     std::string text;
@@ -232,18 +232,21 @@ TEST_F(GrimoireTest, BadFilesGiveAMessageAndNoGrimoire) {
   };
   const Case cases[] = {
       {"empty", "", "holds no spell record"},
-      {"blank lines only", "\r\n\r\n\r\n", "ends inside a record"},
+      {"blank lines only", "\r\n\r\n\r\n", "holds no spell record"},
       {"binary without line breaks", std::string(1000, '\x01') + std::string(5, '\0'),
-       "ends inside a record"},
+       "holds no spell record"},
   };
   Learn({"Fireball"});
   for (const Case& test : cases) {
     sheet::ResetGrimoire();
     screens.clear();
     WriteGrimoire(test.text);
-    PushKeys(" ");
-    EXPECT_EQ(Section(), "") << test.name;
-    EXPECT_TRUE(AlertShown(test.alert)) << test.name;
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+      screens.clear();
+      PushKeys(" ");
+      EXPECT_EQ(Section(), "") << test.name;
+      EXPECT_TRUE(AlertShown(test.alert)) << test.name << " sheet " << sheet;
+    }
   }
 }
 
@@ -263,13 +266,19 @@ TEST_F(GrimoireTest, LongLinesAreCutAt300AndGoOnAsTheNextLine) {
                                  "<td align=\"center\" class=\"markedStart\">p</td>\n"));
 }
 
-TEST_F(GrimoireTest, NulEndsALineAndOtherBytesPassThrough) {
+TEST_F(GrimoireTest, ALoneReturnEndsALine) {
+  WriteGrimoire("Fireball\rp. 8\r1 sec\rinstant\r2\rhot\r");
+  Learn({"Fireball"});
+  EXPECT_THAT(Unindented(Section()), HasSubstr("<td align=\"center\" class=\"markedStart\">p. 8</td>\n"));
+}
+
+TEST_F(GrimoireTest, NulEndsALineAndOtherBytesAreTheirScreenCharacters) {
   WriteGrimoire(Record(std::string("Fireball\0junk", 13), "p\xE9", "t", "d", "c", "n"));
   Learn({"Fireball"});
   std::string section = Unindented(Section());
   EXPECT_THAT(section, HasSubstr("<td class=\"markedStart\">Fireball</td>\n"
                                  "<td class=\"markedStart\">8</td>\n"
-                                 "<td align=\"center\" class=\"markedStart\">p\xE9</td>\n"));
+                                 "<td align=\"center\" class=\"markedStart\">p\u0398</td>\n"));
 }
 
 }  // namespace

@@ -77,6 +77,16 @@ TEST_F(PageTest, HeadCopiesTheStyleSheetLineByLine) {
   EXPECT_EQ(Shown("HTML file \"Bob Smith.htm\" generated."), 1);
 }
 
+// The style sheet is the user's: its UTF-8 stays, other bytes become their screen characters.
+TEST_F(PageTest, StyleSheetLinesEndAtALoneReturnAndAreWrittenAsUtf8) {
+  StyleSheet("<style>\r/* caf\xC3\xA9 \xE2\x86\x92 */\r/* Jos\x82 \x01\ttab \xED\xA0\x80 */\r</style>\r");
+  GenerateSheet(false);
+  EXPECT_NE(Head(FileText("Bob Smith.htm"))
+                .find("\r\n<style>\r\n/* caf\u00e9 \u2192 */\r\n"
+                      "/* Jos\u00e9 \u263a\ttab \u03c6\u00e1\u00c7 */\r\n</style>\r\n"),
+            std::string::npos);
+}
+
 TEST_F(PageTest, MissingStyleSheetIsReportedOnce) {
   GenerateSheet(true);
   EXPECT_EQ(Head(FileText("Bob Smith.htm")),
@@ -132,7 +142,7 @@ TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
 TEST_F(PageTest, UnwritableSheetIsReportedWithTheReason) {
   std::filesystem::create_directory(scratch / "work" / "Bob Smith.htm");
   GenerateSheet(false);
-  EXPECT_EQ(Shown("The HTML file \"Bob Smith.htm\" could not be written: Is a directory"), 1);
+  EXPECT_EQ(Shown("The HTML file \"Bob Smith.htm\" could not be written: not a regular file"), 1);
   EXPECT_EQ(Shown("generated."), 0);
   // The writer is clean for the next sheet.
   std::filesystem::remove(scratch / "work" / "Bob Smith.htm");
@@ -163,6 +173,47 @@ TEST_F(PageTest, FailedWriteKeepsTheOldSheet) {
   for (const auto& entry : std::filesystem::directory_iterator(scratch / "work"))
     files.push_back(entry.path().filename().string());
   EXPECT_EQ(files, std::vector<std::string>{"Bob Smith.htm"});
+}
+
+// The shipped images that a sheet names are copied beside it when missing; a file the user put
+// there stays, and an image the sheet does not name is not copied.
+TEST_F(PageTest, NamedImagesAreCopiedBesideTheSheetWithoutReplacingAny) {
+  const std::filesystem::path program = scratch / "program";
+  const std::filesystem::path work = scratch / "work";
+  std::filesystem::create_directories(program / "images");
+  for (const char* name : {"GURPS.PNG", "valid-xhtml10.png", "vcss.png",
+                           "images/defaultMale.gif", "images/defaultFemale.gif"})
+    std::ofstream(program / name, std::ios::binary) << "shipped " << name;
+  std::ofstream(work / "vcss.png", std::ios::binary) << "mine";
+
+  struct Case {
+    bool forWeb;
+    std::vector<std::pair<const char*, const char*>> expected;  // file, content or none
+  };
+  const Case cases[] = {
+      {true,
+       {{"gurps.png", "shipped GURPS.PNG"},
+        {"valid-xhtml10.png", nullptr},
+        {"vcss.png", "mine"},
+        {"images/defaultMale.gif", "shipped images/defaultMale.gif"},
+        {"images/defaultFemale.gif", nullptr}}},
+      {false,
+       {{"gurps.png", "shipped GURPS.PNG"},
+        {"valid-xhtml10.png", "shipped valid-xhtml10.png"},
+        {"vcss.png", "mine"},
+        {"images/defaultMale.gif", "shipped images/defaultMale.gif"},
+        {"images/defaultFemale.gif", nullptr}}},
+  };
+  for (const Case& test : cases) {
+    PushKeys(std::string(10, ' '));
+    GenerateSheet(test.forWeb);
+    for (const auto& [file, content] : test.expected) {
+      if (content == nullptr)
+        EXPECT_FALSE(std::filesystem::exists(work / file)) << file << " " << test.forWeb;
+      else
+        EXPECT_EQ(FileText((work / file).string()), content) << file << " " << test.forWeb;
+    }
+  }
 }
 
 }  // namespace

@@ -302,10 +302,14 @@ TEST_F(MainBlockTest, SkillsUnderCategoriesWithLevelCostDifficultyAndBase) {
 }
 
 TEST_F(MainBlockTest, ClimbingAndSwimmingAreReducedByEncumbranceAndStarred) {
-  Buy("Climbing", SymbolKind::skill, 2.0f)->level = 12;
-  Buy("Swimming", SymbolKind::skill, 1.0f)->level = 3;
-  Buy("Climbing Wall", SymbolKind::skill, 1.0f)->level = 9;
+  // Levels set by hand once every skill is bought (each take recomputes the others).
+  TakenItem* climbing = Buy("Climbing", SymbolKind::skill, 2.0f);
+  TakenItem* swimming = Buy("Swimming", SymbolKind::skill, 1.0f);
+  TakenItem* wall = Buy("Climbing Wall", SymbolKind::skill, 1.0f);
   TakenItem* heldAtDefault = Buy("Broadsword", SymbolKind::skill, 1.0f);
+  climbing->level = 12;
+  swimming->level = 3;
+  wall->level = 9;
   heldAtDefault->points = 0.0f;
   c().encumbrance = 2;
   std::string block = Unindented(Block());

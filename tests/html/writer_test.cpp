@@ -8,12 +8,11 @@ namespace {
 
 class WriterTest : public SheetTest {};
 
-TEST_F(WriterTest, EscapesTheFourMarkupCharacters) {
-  EXPECT_EQ(Escaped("Tom & \"Jerry\" <cat>'s"), "Tom &amp; &quot;Jerry&quot; &lt;cat&gt;'s");
+TEST_F(WriterTest, TextIsEscapedAndWrittenAsUtf8) {
   WriteText("a<b");
   WriteMarkup("<br/>");
-  Cell("", "x&y");
-  EXPECT_EQ(Output(), "a&lt;b<br/><td>x&amp;y</td>\r\n");
+  Cell("", "Jos\x82 & co\x01");
+  EXPECT_EQ(Output(), "a&lt;b<br/><td>Jos\u00e9 &amp; co\u263a</td>\r\n");
 }
 
 TEST_F(WriterTest, IndentsOpeningAndClosingTagsAlike) {

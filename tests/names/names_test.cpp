@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "file/file.h"
+#include "edit/edit.h"
 #include "edit/names.h"
 #include "savefile/savefile.h"
 #include "../savefile/support.h"
@@ -23,13 +24,17 @@ class NamesTest : public SaveFileTest {
     ResetFile();
     SaveFileTest::TearDown();
   }
-  // Records whether the text was on the screen while any key was awaited.
-  void Watch(std::string_view text) {
-    watched_ = std::string(text);
+  // Records whether the texts were on the screen together while any key was awaited (a long
+  // question wraps in the prompt window).
+  void Watch(std::string_view text, std::string_view more = {}) {
+    watched_[0] = std::string(text);
+    watched_[1] = std::string(more);
     seen_ = false;
-    SetKeyWaitHook([this] { seen_ = seen_ || ScreenShows(watched_); });
+    SetKeyWaitHook([this] {
+      seen_ = seen_ || (ScreenShows(watched_[0]) && ScreenShows(watched_[1]));
+    });
   }
-  std::string watched_;
+  std::string watched_[2];
   bool seen_ = false;
 };
 
@@ -107,6 +112,63 @@ TEST_F(NamesTest, CommandLineNameLoadsWithoutAsking) {
   SetProgramArguments(3, argv);
   ChooseCharacter(true);  // no keys queued: any question would stop the test
   EXPECT_EQ(FieldText(c().name), "Robin");
+}
+
+// Brom_Iro.SAV is the file of both Brom Ironfist and Brom Ironwood.
+TEST_F(NamesTest, ANameWhoseFileHoldsAnotherCharacterAsksWhichOneToTake) {
+  // "Brom_Iro.SAV holds the character Brom Ironfist. Load Brom Ironfist (y), or start Brom
+  // Ironwood as a new character (n)?", wrapped after "(y), ".
+  constexpr char question[] = "Brom_Iro.SAV holds the character Brom Ironfist. Load Brom Ironfist (y),";
+  constexpr char questionEnd[] = "or start Brom Ironwood as a new character (n)?";
+  struct Case {
+    const char* keys;
+    bool asked;
+    const char* name;  // of the character afterwards
+    bool loaded;
+  } cases[] = {{"Brom Ironwood\ry", true, "Brom Ironfist", true},
+               {"Brom Ironwood\rxSir\r\rMe\r", true, "Brom Ironwood", false},
+               {"BROM IRONFIST\r", false, "Brom Ironfist", true},
+               {"brom_iro\r", false, "Brom Ironfist", true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.keys);
+    WriteFile("Brom_Iro.SAV", Lines({"QUORVINE 11", "Fantasy", "", "Brom Ironfist", "", "",
+                                     "01/01/01", "10", "10", "10", "10", "a     1      0 Luck"}));
+    ResetWio();
+    Watch(question, questionEnd);
+    PushKeys(test.keys);
+    ChooseCharacter(false);
+    EXPECT_EQ(seen_, test.asked);
+    EXPECT_EQ(FieldText(c().name), test.name);
+    EXPECT_EQ(FindTaken(Lookup("Luck", SymbolKind::advantage), SymbolKind::advantage) != nullptr,
+              test.loaded);
+  }
+  char program[] = "quorvine", genre[] = "Fantasy", name[] = "Brom Ironwood";
+  char* argv[] = {program, genre, name};
+  SetProgramArguments(3, argv);
+  Watch(question, questionEnd);
+  PushKeys("y");
+  ChooseCharacter(true);
+  EXPECT_TRUE(seen_) << "a name from the command line is asked about too";
+  EXPECT_EQ(FieldText(c().name), "Brom Ironfist");
+}
+
+TEST_F(NamesTest, ARecoveredCopyIsOfferedAndGoesWhenDeclined) {
+  WriteFile("Ann.RCV", Lines({"QUORVINE 11", "Fantasy", "", "Ann", "", "", "01/01/01", "15", "10",
+                              "10", "10"}));
+  Watch("A recovered copy of Ann from ", " exists. Load it (y/n)?");
+  PushKeys("Ann\ry");
+  ChooseCharacter(false);
+  EXPECT_TRUE(seen_);
+  EXPECT_EQ(c().attributes[0], 15);
+  EXPECT_TRUE(CharacterChanged()) << "the recovered work is not saved yet";
+  EXPECT_TRUE(std::filesystem::exists("Ann.RCV"));
+
+  PushKeys("Ann\rn");
+  ChooseCharacter(false);
+  EXPECT_FALSE(CharacterChanged());
+  EXPECT_EQ(FieldText(c().name), "Robin");  // Ann.SAV
+  EXPECT_EQ(c().attributes[0], 12);
+  EXPECT_FALSE(std::filesystem::exists("Ann.RCV"));
 }
 
 TEST_F(NamesTest, EmptyNameEndsTheProgram) {

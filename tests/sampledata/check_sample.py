@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the sample genre and its GURPS data files.
+"""Checks a sample genre and its GURPS data files.
 
 Reads the genre file and every data file it names with the line rules of the data-file
 reader (header, comments, continued lines, normalisation, sections, the item line of each
@@ -40,6 +40,66 @@ RULE_BONUSES = {
 MODIFIER_VALUES = {"Point Cost", "$ Cost", "Weight Bonus", "DR Bonus", "PD Bonus",
                    "Damage Dice Bonus", "Damage Add Bonus", "Weapon Skill Bonus", "Malf Bonus",
                    "Acc Bonus"}
+
+# The program's armour areas (Alt-D and the sheet) and their hit locations.
+AREAS = {"skull": {3, 4}, "face": {5}, "arms": {6, 8}, "hands": {7}, "torso": {9, 10, 11},
+         "legs": {12, 13, 14}, "feet": {15, 16}, "vitals": {17, 18}}
+# The areas each sample armour must cover, exactly; an armour missing here is reported.
+ARMOUR_AREAS = {
+    # Fantasy
+    "Cloth Jacket": "torso vitals",
+    "Leather Jacket": "arms torso vitals",
+    "Leather Armor": "torso vitals",
+    "Studded Leather": "torso vitals",
+    "Chainmail Shirt": "torso vitals",
+    "Chainmail Suit": "arms torso legs vitals",
+    "Scale Armor": "torso vitals",
+    "Breastplate": "torso vitals",
+    "Heavy Plate Corselet": "torso vitals",
+    "Leather Leggings": "legs",
+    "Leather Sleeves": "arms",
+    "Chain Leggings": "legs",
+    "Chain Sleeves": "arms",
+    "Plate Vambraces": "arms",
+    "Plate Greaves": "legs",
+    "Leather Cap": "skull",
+    "Pot-Helm": "skull",
+    "Greathelm": "skull face",
+    "Leather Gloves": "hands",
+    "Gauntlets": "hands",
+    "Leather Shoes": "feet",
+    "Heavy Boots": "feet",
+    # Modern
+    "Concealable Ballistic Vest": "torso vitals",
+    "Patrol Ballistic Vest": "torso vitals",
+    "Tactical Vest": "torso vitals",
+    "Plate Carrier": "torso vitals",
+    "Ballistic Jacket": "arms torso vitals",
+    "Stab Vest": "torso vitals",
+    "Riot Armor": "arms torso legs vitals",
+    "Bomb Disposal Suit": "skull face arms hands torso legs feet vitals",
+    "Motorcycle Leathers": "arms torso legs vitals",
+    "Flak Jacket": "torso vitals",
+    "Liquid Armor Vest": "torso vitals",
+    "Smart Fabric Bodysuit": "arms torso legs vitals",
+    "Ballistic Helmet": "skull",
+    "Riot Helmet with Visor": "skull face",
+    "Motorcycle Helmet": "skull face",
+    "Hard Hat": "skull",
+    "Ballistic Face Shield": "face",
+    "Ballistic Arm Guards": "arms",
+    "Ballistic Leg Guards": "legs",
+    "Tactical Gloves": "hands",
+    "Cut-Resistant Gloves": "hands",
+    "Combat Boots": "feet",
+    "Steel-Toed Boots": "feet",
+}
+
+
+def AreasOf(locations):
+    """The area names whose locations a coverage set touches, in display order."""
+    return [area for area, numbers in AREAS.items() if numbers & locations]
+
 
 INTEGER = re.compile(r"^[+-]?\d+$")
 REAL = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)$")
@@ -777,9 +837,25 @@ class Checker:
             self.Problem(symbol, "weapon skill given for an item that is no weapon")
         if weapon["type"] == "armour" and (not weapon["coverage"] or not weapon["DR"]):
             self.Problem(symbol, "armour without DR or coverage")
+        if weapon["type"] == "armour":
+            self.CheckCoverage(symbol, weapon["coverage"])
         if weapon["type"] in ("armour", "shield") and not weapon["PD"] and \
                 "PD0" not in fields["description"]:
             self.Problem(symbol, "PD does not read")
+
+    def CheckCoverage(self, symbol, coverage):
+        expected = ARMOUR_AREAS.get(symbol.name)
+        if expected is None:
+            self.Problem(symbol, "armour %r has no entry in the table of armour areas"
+                         % symbol.name)
+            return
+        wanted = set()
+        for area in expected.split():
+            wanted |= AREAS[area]
+        if coverage != wanted:
+            self.Problem(symbol, "armour %r covers %s (locations %s), not %s"
+                         % (symbol.name, " ".join(AreasOf(coverage)) or "nothing",
+                            ",".join(map(str, sorted(coverage))), expected))
 
     def CheckPackageOverlaps(self):
         """A package's cost counts only what it adds to the packages read before it in its
@@ -930,6 +1006,12 @@ SELF_TEST_CASES = [
     ("two packages give one advantage",
      "type advantage\nA;1/0\nB;1/0;1;;A\ntype package\nP;0/0;;A\nQ;0/0;;B\n",
      "which 'P' gives too"),
+    ("armour on the wrong areas", "type equipment\nGauntlets;PD2 DR2 Covers: 15;100,2\n",
+     "covers feet (locations 15), not hands"),
+    ("armour covering a part of an area", "type equipment\nLeather Sleeves;PD2 DR2 Covers: 8;50,2\n",
+     "covers arms (locations 8), not arms"),
+    ("armour missing from the table", "type equipment\nTin Hat;PD1 DR1 Covers: 3-4;5,1\n",
+     "no entry in the table of armour areas"),
     ("package gives equipment in the skill list",
      "type equipment\nE;;1,1\ntype package\nP;0/0;;E@1\n", "gives 'E', a equipment"),
 ]

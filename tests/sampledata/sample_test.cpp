@@ -1,8 +1,12 @@
-// The sample genre read with the real reader, as the program reads it at start-up, and a few
-// characters built from it to show that its items mean what the rules look for.
+// The sample genres read with the real reader, as the program reads them at start-up, and a
+// few characters built from them to show that their items mean what the rules look for.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -45,6 +50,20 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A sample genre: its file, its name, how many data files it names and at least how many items
+// they define.
+struct SampleGenreCase {
+  const char* file;
+  const char* name;
+  std::size_t dataFiles;
+  int minimumItems;
+};
+
+const SampleGenreCase sampleGenres[] = {
+    {"FANTASY", "Quorvine Sample Fantasy", 7, 600},
+    {"MODERN", "Quorvine Sample Modern", 5, 700},
+};
+
 class SampleGenre : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,9 +84,9 @@ class SampleGenre : public ::testing::Test {
     SetReminderHandler(nullptr);
   }
 
-  // Loads FANTASY.GEN and reads its data files; the names of the files read.
-  std::vector<std::string> ReadSampleGenre() {
-    EXPECT_TRUE(LoadGenre("FANTASY"));
+  // Loads the genre file and reads its data files; the names of the files read.
+  std::vector<std::string> ReadSampleGenre(const char* genre = "FANTASY") {
+    EXPECT_TRUE(LoadGenre(genre)) << genre;
     std::vector<std::string> files = Words(GenreDataFiles());
     for (const std::string& file : files) EXPECT_TRUE(ReadDataFile(file)) << file;
     return files;
@@ -80,20 +99,30 @@ class SampleGenre : public ::testing::Test {
   }
 };
 
-TEST_F(SampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
+// The checks that hold for every sample genre.
+class EverySampleGenre : public SampleGenre,
+                         public ::testing::WithParamInterface<SampleGenreCase> {
+ protected:
+  std::vector<std::string> ReadSampleGenre() { return SampleGenre::ReadSampleGenre(GetParam().file); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Genres, EverySampleGenre, ::testing::ValuesIn(sampleGenres),
+                         [](const auto& info) { return std::string(info.param.file); });
+
+TEST_P(EverySampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
   std::vector<std::string> files = ReadSampleGenre();
-  EXPECT_EQ(Genre().genreName, "Quorvine Sample Fantasy");
-  EXPECT_EQ(files.size(), 7u);
+  EXPECT_EQ(Genre().genreName, GetParam().name);
+  EXPECT_EQ(files.size(), GetParam().dataFiles);
   for (const std::string& line : ScreenLinesContaining("ERROR")) ADD_FAILURE() << line;
   for (const std::string& line : ScreenLinesContaining("WARNING--")) ADD_FAILURE() << line;
   for (const std::string& text : reminders) ADD_FAILURE() << "reminder: " << text;
   for (const std::string& line : keyWaits) ADD_FAILURE() << "waited for a key: " << line;
   // Every file has a title of its own.
   EXPECT_TRUE(ScreenLinesContaining("Untitled data file").empty());
-  EXPECT_GT(ItemCount(), 600);
+  EXPECT_GT(ItemCount(), GetParam().minimumItems);
 }
 
-TEST_F(SampleGenre, LeavesNoUndefinedSymbols) {
+TEST_P(EverySampleGenre, LeavesNoUndefinedSymbols) {
   ReadSampleGenre();
   ClearWindow();
   PushKeys(" ");
@@ -102,16 +131,20 @@ TEST_F(SampleGenre, LeavesNoUndefinedSymbols) {
   EXPECT_EQ(ScreenLinesContaining("There were no undefined symbols").size(), 1u);
 }
 
-TEST_F(SampleGenre, DefinesWhatTheRulesLookUpByName) {
+TEST_P(EverySampleGenre, DefinesWhatTheRulesLookUpByName) {
   ReadSampleGenre();
   struct Case {
     const char* name;
     SymbolKind kind;
-  } cases[] = {
-      {"Shield", SymbolKind::skill},         {"Female", SymbolKind::advantage},
-      {"Gigantism", SymbolKind::advantage},  {"Dwarfism", SymbolKind::advantage},
-      {"Spell Count", SymbolKind::counter},  {"Spell Colleges Count", SymbolKind::counter},
   };
+  std::vector<Case> cases = {
+      {"Shield", SymbolKind::skill},        {"Female", SymbolKind::advantage},
+      {"Gigantism", SymbolKind::advantage}, {"Dwarfism", SymbolKind::advantage},
+  };
+  if (CategoryList(SymbolKind::spell) != nullptr) {
+    cases.push_back({"Spell Count", SymbolKind::counter});
+    cases.push_back({"Spell Colleges Count", SymbolKind::counter});
+  }
   for (const Case& c : cases) {
     const Symbol* symbol = Find(c.name, c.kind);
     if (symbol != nullptr) {
@@ -123,7 +156,7 @@ TEST_F(SampleGenre, DefinesWhatTheRulesLookUpByName) {
     Find(std::string(node->symbol->name) + " Count", SymbolKind::counter);
 }
 
-TEST_F(SampleGenre, EveryWeaponHasItsSkillAndEveryArmourCoversSomething) {
+TEST_P(EverySampleGenre, EveryWeaponHasItsSkillAndEveryArmourCoversSomething) {
   ReadSampleGenre();
   for (SymbolListNode* node = KindList(SymbolKind::equipment); node; node = node->next) {
     const Symbol* item = node->symbol;
@@ -148,7 +181,7 @@ TEST_F(SampleGenre, EveryWeaponHasItsSkillAndEveryArmourCoversSomething) {
   }
 }
 
-TEST_F(SampleGenre, PackagesThatGiveTraitsHaveAMeasuredCost) {
+TEST_P(EverySampleGenre, PackagesThatGiveTraitsHaveAMeasuredCost) {
   ReadSampleGenre();
   for (SymbolListNode* node = KindList(SymbolKind::package); node; node = node->next) {
     const Symbol* package = node->symbol;
@@ -156,26 +189,44 @@ TEST_F(SampleGenre, PackagesThatGiveTraitsHaveAMeasuredCost) {
       EXPECT_NE(package->pointCost, 0.0f) << package->name;
     }
   }
+}
+
+TEST_F(SampleGenre, PackagesCarryTheirExtraMoney) {
+  ReadSampleGenre();
   EXPECT_EQ(Find("Fighter", SymbolKind::package)->packageValueB, -100);
   EXPECT_EQ(Find("Noble", SymbolKind::package)->packageValueB, 500);
 }
 
 // Characters made from the sample items: each case takes items on a new character and reads
 // one value the rules derive from them.
-TEST_F(SampleGenre, ItemsWorkWithTheRules) {
+struct Step {
+  const char* name;
+  SymbolKind kind;
+  int16_t levels;
+  float points;
+};
+struct RuleCase {
+  const char* name;
+  std::vector<Step> takes;
+  int16_t (*value)();
+  int16_t expected;
+};
+
+void ExpectRuleCases(const std::vector<RuleCase>& cases) {
+  for (const RuleCase& c : cases) {
+    NewCharacter(false);
+    for (const Step& step : c.takes) {
+      Symbol* symbol = Lookup(step.name, step.kind);
+      EXPECT_NE(symbol, nullptr) << step.name;
+      if (symbol != nullptr) Take(symbol, step.levels, 0, 0, step.points);
+    }
+    EXPECT_EQ(c.value(), c.expected) << c.name;
+  }
+}
+
+TEST_F(SampleGenre, FantasyItemsWorkWithTheRules) {
   ReadSampleGenre();
-  struct Step {
-    const char* name;
-    SymbolKind kind;
-    int16_t levels;
-    float points;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Step> takes;
-    int16_t (*value)();
-    int16_t expected;
-  } cases[] = {
+  ExpectRuleCases({
       {"Racial Strength raises ST", {{"Racial Strength", SymbolKind::advantage, 2, 0}},
        [] { return TheCharacter().attributes[0]; }, 12},
       {"Titanic Strength doubles ST", {{"Titanic Strength", SymbolKind::advantage, 1, 0}},
@@ -213,15 +264,90 @@ TEST_F(SampleGenre, ItemsWorkWithTheRules) {
        [] { return ArmourDR(1u << 9); }, 5},
       {"the Fighter package buys Broadsword at DX+2", {{"Fighter", SymbolKind::package, 1, 0}},
        [] { return LevelOf("Broadsword", SymbolKind::skill); }, 12},
+      {"gauntlets protect the hands, a chainmail suit does not",
+       {{"Gauntlets", SymbolKind::equipment, 1, 0}, {"Chainmail Suit", SymbolKind::equipment, 1, 0}},
+       [] { return ArmourDR(1u << 7); }, 2},
+      {"a chainmail suit protects the arms", {{"Chainmail Suit", SymbolKind::equipment, 1, 0}},
+       [] { return ArmourDR(1u << 6 | 1u << 8); }, 4},
+      {"a chainmail suit leaves the feet bare", {{"Chainmail Suit", SymbolKind::equipment, 1, 0}},
+       [] { return ArmourDR(1u << 15 | 1u << 16); }, 0},
+  });
+}
+
+TEST_F(SampleGenre, ModernItemsWorkWithTheRules) {
+  ReadSampleGenre("MODERN");
+  ExpectRuleCases({
+      {"the High IQ rule adds to a gun skill", {{"Guns (Pistol)", SymbolKind::skill, 0, 1}},
+       [] { return LevelOf("Guns (Pistol)", SymbolKind::skill); }, 11},
+      {"gun skills default to each other", {{"Guns (Rifle)", SymbolKind::skill, 0, 2}},
+       [] { return BestDefault(Lookup("Guns (Pistol)", SymbolKind::skill), true); }, 10},
+      {"the Police Officer package buys the pistol skill at DX+2, High IQ added",
+       {{"Police Officer", SymbolKind::package, 1, 0}},
+       [] { return LevelOf("Guns (Pistol)", SymbolKind::skill); }, 13},
+      {"the Police Officer's vest protects the torso",
+       {{"Police Officer", SymbolKind::package, 1, 0}}, [] { return ArmourDR(1u << 9); }, 6},
+      {"a tactical vest under riot armour: the layers add up",
+       {{"Tactical Vest", SymbolKind::equipment, 1, 0}, {"Riot Armor", SymbolKind::equipment, 1, 0}},
+       [] { return ArmourDR(1u << 10); }, 14},
+      {"riot armour leaves the hands bare", {{"Riot Armor", SymbolKind::equipment, 1, 0}},
+       [] { return ArmourDR(1u << 7); }, 0},
+      {"a bomb disposal suit covers the face", {{"Bomb Disposal Suit", SymbolKind::equipment, 1, 0}},
+       [] { return ArmourDR(1u << 5); }, 20},
+      {"Muscle Grafts raise ST", {{"Muscle Grafts", SymbolKind::advantage, 2, 0}},
+       [] { return TheCharacter().attributes[0]; }, 12},
+      {"Mathematical Ability adds to programming",
+       {{"Mathematical Ability", SymbolKind::advantage, 1, 0},
+        {"Computer Programming", SymbolKind::skill, 0, 4}},
+       [] { return LevelOf("Computer Programming", SymbolKind::skill); }, 12},
+      {"Combat Reflexes adds to Dodge",
+       {{"Combat Reflexes", SymbolKind::advantage, 1, 0}, {"Jumping", SymbolKind::skill, 0, 1}},
+       [] { return TheCharacter().dodge; }, 6},
+  });
+}
+
+// A character holding most of the sample items (every skill and spell but a few, a fifth of
+// the advantages and disadvantages, some equipment) loads with the levels, free points and
+// movement it loaded with when the levels were still found by repeating passes until nothing
+// moved: the dependency order changes no level where no cycle is.
+TEST_F(SampleGenre, LoadedLevelsAreThoseOfTheSettledPasses) {
+  ReadSampleGenre();
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(QUORVINE_FIXTURES "/sampledata");
+  NewCharacter(false);
+  SetFieldText(TheCharacter().name, "Everything");
+  const bool loaded = LoadCharacter();
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(loaded);
+
+  auto bits = [](float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", word);
+    return std::string(text);
   };
-  for (const Case& c : cases) {
-    NewCharacter(false);
-    for (const Step& step : c.takes) {
-      Symbol* symbol = Find(step.name, step.kind);
-      if (symbol != nullptr) Take(symbol, step.levels, 0, 0, step.points);
-    }
-    EXPECT_EQ(c.value(), c.expected) << c.name;
-  }
+  std::vector<std::string> lines;
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
+    ForEachTaken(kind, nullptr, [&](TakenItem* item) {
+      lines.push_back(std::string(item->symbol->name) + "|" + std::to_string(item->level) + "|" +
+                      bits(item->points) + "|" + bits(item->freePoints) + "|" +
+                      std::to_string(item->fromDefault));
+      return true;
+    });
+  const Character& c = TheCharacter();
+  char movement[200];
+  std::snprintf(movement, sizeof movement,
+                "attr %d %d %d %d speed %s move %s %d dodge %d enc %d %d money %d",
+                c.attributes[0], c.attributes[1], c.attributes[2], c.attributes[3],
+                bits(c.basicSpeed).c_str(), bits(c.basicMove).c_str(), c.move, c.dodge,
+                c.encumbrance, c.travelEncumbrance, c.moneySpent);
+  lines.emplace_back(movement);
+
+  std::ifstream expected(QUORVINE_FIXTURES "/sampledata/Everythi.levels");
+  std::vector<std::string> wanted;
+  for (std::string line; std::getline(expected, line);) wanted.push_back(line);
+  ASSERT_EQ(lines.size(), wanted.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], wanted[i]);
 }
 
 }  // namespace

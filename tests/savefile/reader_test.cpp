@@ -1,5 +1,7 @@
 // Reading save and template files: the formats, the line letters and what goes wrong.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "equip/equip.h"
@@ -211,6 +213,70 @@ TEST_F(ReaderTest, UnknownQuirkAndEquipmentBecomeUserItems) {
   EXPECT_EQ(sword->symbol->cost, 500);
   EXPECT_STREQ(sword->symbol->weaponText, "Cut/sw+1,Cr/thr+1 Acc+2 Malf 17");
   EXPECT_FALSE(ScreenShows(unknownWarning));
+}
+
+TEST_F(ReaderTest, ANameThatStartsWithANulIsUnknownAndCreatesNothing) {
+  WriteFile("Bob.SAV", Head() + Lines({std::string_view("e     1  0   2.50     40 255 \0Lantern", 37),
+                                       std::string_view("q     1      0 \0Hums", 19),
+                                       "a     1      0 Luck"}));
+  const SymbolListNode* before = KindList(SymbolKind::equipment);
+  ASSERT_TRUE(Load("Bob", " "));
+  EXPECT_TRUE(ScreenShows("\"\" is unknown.  It will be ignored."));
+  EXPECT_TRUE(ScreenShows(unknownWarning));
+  EXPECT_EQ(KindList(SymbolKind::equipment), before) << "no user item was entered";
+  EXPECT_EQ(c().taken[static_cast<int>(SymbolKind::equipment)], nullptr);
+  EXPECT_EQ(c().taken[static_cast<int>(SymbolKind::quirk)], nullptr);
+  EXPECT_NE(Taken("Luck", SymbolKind::advantage), nullptr);
+}
+
+TEST_F(ReaderTest, EveryLineEndIsALineEnd) {
+  struct Case {
+    const char* what;
+    const char* lineEnd;
+  } cases[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"lone CR", "\r"}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::string file;
+    for (std::string_view line : {"QUORVINE 11", "Fantasy", "Sir", "Robin", "the Brave", "Eric",
+                                  "12/25/99", "12", "11", "10", "9", "a     1      0 Luck",
+                                  "BA life"}) {
+      file += line;
+      file += test.lineEnd;
+    }
+    WriteFile("Bob.SAV", file);
+    ASSERT_TRUE(Load("Bob"));
+    EXPECT_EQ(FieldText(c().name), "Robin");
+    EXPECT_EQ(c().attributes[3], 9);
+    EXPECT_NE(Taken("Luck", SymbolKind::advantage), nullptr);
+    EXPECT_EQ(FieldText(c().background), "A life");
+  }
+}
+
+TEST_F(ReaderTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo("Bob.SAV", 0644), 0);
+  SetFieldText(c().name, "Bob");
+  EXPECT_TRUE(SaveFileExists());
+  EXPECT_FALSE(LoadCharacter());
+  EXPECT_TRUE(ScreenShows("Could not read Bob.SAV: not a regular file"));
+  EXPECT_EQ(StoredCharacterName("Bob.SAV"), std::nullopt);
+}
+
+TEST_F(ReaderTest, StoredNameIsTheNameLineOfASaveFile) {
+  WriteFile("Bob.SAV", Head());
+  WriteFile("Old.SAV", Head("QUORVINE 7"));
+  WriteFile("Bad.SAV", Head("QUORVINE 6"));
+  WriteFile("Cut.SAV", "QUORVINE 11\r\nFantasy\r\n");
+  EXPECT_EQ(StoredCharacterName("Bob.SAV"), "Robin");
+  EXPECT_EQ(StoredCharacterName("Old.SAV"), "Robin");
+  EXPECT_EQ(StoredCharacterName("Bad.SAV"), std::nullopt);
+  EXPECT_EQ(StoredCharacterName("Cut.SAV"), std::nullopt);
+  struct Case {
+    const char* name;
+    bool other;
+  } cases[] = {{"Robin", false}, {"rOBIN", false}, {"Bob", true}, {"Robin Hood", true},
+               {"Bob Smith", true}};
+  for (const Case& test : cases)
+    EXPECT_EQ(OtherCharacterIn("Bob.SAV", test.name).has_value(), test.other) << test.name;
 }
 
 TEST_F(ReaderTest, PersonalLinesAndTheEndOfTheCharacter) {

@@ -126,6 +126,82 @@ TEST_F(WriterTest, MarkupCharactersAreEscapedInTheExportOnly) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+TEST_F(WriterTest, CodePageBytesAndControlsAreUtf8InTheExportAndBytesInTheSaveFile) {
+  const std::string name = "Jos\x82 \x01\x1b]0;x\x07";
+  SetFieldText(c().name, name);
+  SetFieldText(c().background, "Caf\x82 \xe9t\xe9");
+  ASSERT_TRUE(Save(false));
+  const std::string xml = ReadFile("Jos\x82_\x01\x1b].SVX");
+  EXPECT_NE(xml.find(" <name>Jos\u00e9 \u263a\u2190]0;x\u2022</name>\r\n"), std::string::npos);
+  EXPECT_NE(xml.find(" <background>Caf\u00e9 \u0398t\u0398</background>\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadFile("Jos\x82_\x01\x1b].SAV").find("\r\n" + name + "\r\n"), std::string::npos);
+  const std::string command = "xmllint --noout 'Jos\x82_\x01\x1b].SVX' 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// Save files are named by 8 characters of the name, so two characters can share one.
+TEST_F(WriterTest, AFileOfAnotherCharacterIsReplacedOnlyWhenTheUserSaysSo) {
+  struct Case {
+    const char* stored;
+    const char* keys;  // answer to the question, then the note or alert
+    bool asked, saved;
+  } cases[] = {{"Brom Ironfist", "n", true, false},
+               {"Brom Ironfist", "Y ", true, true},
+               {"brom IRONWOOD", " ", false, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.stored) + " " + test.keys);
+    const std::string old = Lines({"QUORVINE 11", "Fantasy", "", test.stored, "", "", "01/01/01"});
+    WriteFile("Brom_Iro.SAV", old);
+    SetFieldText(c().name, "Brom Ironwood");
+    bool asked = false;
+    SetKeyWaitHook([&] {
+      asked = asked ||
+              ScreenShows("Brom_Iro.SAV holds the character Brom Ironfist. Replace it (y/n)?");
+    });
+    PushKeys(test.keys);
+    EXPECT_EQ(SaveCharacter(false), test.saved);
+    SetKeyWaitHook({});
+    EXPECT_EQ(asked, test.asked);
+    EXPECT_EQ(ReadFile("Brom_Iro.SAV") == old, !test.saved);
+    ResetWio();
+  }
+}
+
+TEST_F(WriterTest, AReadOnlySaveFileIsNotReplaced) {
+  SetFieldText(c().name, "Bob");
+  WriteFile("Bob.SAV", "kept");
+  std::filesystem::permissions("Bob.SAV", std::filesystem::perms(0444));
+  bool alertShown = false;
+  SetKeyWaitHook([&] { alertShown = alertShown || ScreenShows("Could not write Bob.SAV: read-only"); });
+  PushKeys(" ");
+  EXPECT_FALSE(SaveCharacter(false));
+  SetKeyWaitHook({});
+  EXPECT_TRUE(alertShown);
+  EXPECT_EQ(ReadFile("Bob.SAV"), "kept");
+  EXPECT_FALSE(std::filesystem::exists("Bob.SVX")) << "the export is not written alone";
+}
+
+TEST_F(WriterTest, RecoveryFileHoldsTheSaveFileAndGoesWithTheNextSave) {
+  BuildRobin();
+  ASSERT_TRUE(WriteRecoveryFile());
+  EXPECT_EQ(ReadFile("Robin_th.RCV"), Fixture("robin.SAV"));
+  EXPECT_FALSE(std::filesystem::exists("Robin_th.SAV"));
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_EQ(copy->path, "Robin_th.RCV");
+  EXPECT_EQ(copy->name, "Robin the Brave");
+  EXPECT_EQ(copy->date.size(), std::string("12/31/99 23:59").size());
+  // Another character of the same 8 letters does not see it, nor remove it by saving.
+  SetFieldText(c().name, "Robin thy Bold");
+  EXPECT_FALSE(FindRecoveredCopy().has_value());
+  RemoveRecoveryFile();
+  EXPECT_TRUE(std::filesystem::exists("Robin_th.RCV"));
+  SetFieldText(c().name, "Robin the Brave");
+  ASSERT_TRUE(Save(false));
+  EXPECT_FALSE(std::filesystem::exists("Robin_th.RCV"));
+}
+
 TEST_F(WriterTest, ReplacesACaseVariantOfTheFileName) {
   WriteFile("bob.sav", "old");
   SetFieldText(c().name, "Bob");
@@ -159,16 +235,20 @@ TEST_F(WriterTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
-TEST_F(WriterTest, FailedExportIsAFailedSave) {
+TEST_F(WriterTest, FailedExportKeepsTheSaveAndSaysSo) {
   SetFieldText(c().name, "Bob");
   std::filesystem::create_directory("Bob.SVX");
   bool alertShown = false;
-  SetKeyWaitHook([&] { alertShown = alertShown || ScreenShows("Could not write Bob.SVX"); });
+  SetKeyWaitHook([&] {
+    alertShown = alertShown ||
+                 ScreenShows("Bob.SAV was saved, but Bob.SVX could not be written: not a regular file");
+  });
   PushKeys(" ");
-  EXPECT_FALSE(SaveCharacter(false));
+  EXPECT_TRUE(SaveCharacter(false));
   SetKeyWaitHook({});
   EXPECT_TRUE(alertShown);
-  EXPECT_TRUE(std::filesystem::exists("Bob.SAV"));
+  EXPECT_TRUE(std::filesystem::is_regular_file("Bob.SAV"));
+  EXPECT_TRUE(std::filesystem::is_directory("Bob.SVX"));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(DetailsTest, TakenItemsShowLevelsCostModifiersAndComment) {
   taken->comment = comment;
   Details(toughness);
   EXPECT_EQ(DetailText(),
-            "(Fine)  1 of up to 2 levels at cost 10.  Modifiers allowed: Enhancements.  Bonuses: "
+            "(Fine)  1 of up to 2 levels at cost +10.  Modifiers allowed: Enhancements.  Bonuses: "
             "+1 DR Bonus  Current comment: scarred");
 
   Symbol* knife = Item("Knife", SymbolKind::skill);
@@ -103,6 +103,28 @@ TEST_F(DetailsTest, TakenItemsShowLevelsCostModifiersAndComment) {
             "Current level: " + std::to_string(skill->level) + " (fr");
 }
 
+TEST_F(DetailsTest, TakenCostIsSigned) {
+  struct Case {
+    const char* name;
+    SymbolKind kind;
+    int16_t level;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Luck", SymbolKind::advantage, 1, "Taken at cost +15"},
+      {"Toughness", SymbolKind::advantage, 2, "2 of up to 2 levels at cost +20."},
+      {"Bad Temper", SymbolKind::disadvantage, 1, "Taken at cost -10"},
+      {"Hums", SymbolKind::quirk, 1, "Taken at cost -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Symbol* item = Item(c.name, c.kind);
+    Take(item, c.level);
+    Details(item);
+    EXPECT_EQ(DetailText().substr(0, std::string(c.text).size()), c.text);
+  }
+}
+
 TEST_F(DetailsTest, ModifierShowsTheItemBeingModified) {
   Symbol* toughness = Item("Toughness", SymbolKind::advantage);
   Take(toughness, 1);
@@ -114,8 +136,8 @@ TEST_F(DetailsTest, ModifierShowsTheItemBeingModified) {
   EXPECT_EQ(ScreenLine(20).substr(1, 78).find_last_not_of(' '), 27u);
   EXPECT_EQ(ScreenLine(20).substr(1, 28), "Bonuses: +1 Damage Add Bonus");
   EXPECT_EQ(ScreenLine(21).substr(1, 78),
-            "[Item being modified: Toughness 1 of up to 2 levels at cost 10.  Modifiers all");
-  EXPECT_EQ(ScreenLine(22).substr(1, 43), "owed: Enhancements.  Bonuses: +1 DR Bonus ]");
+            "[Item being modified: Toughness 1 of up to 2 levels at cost +10.  Modifiers al");
+  EXPECT_EQ(ScreenLine(22).substr(1, 44), "lowed: Enhancements.  Bonuses: +1 DR Bonus ]");
   SetItemBeingModified(nullptr, nullptr);
 }
 

@@ -155,7 +155,7 @@ TEST_F(LookupTest, DefineRefusesWhatLookupFinds) {
       {"placeholder over a real item", "X", SymbolKind::unknown, nullptr, false},
   };
   for (const Case& c : cases) {
-    const uint16_t before = ItemCount();
+    const uint32_t before = ItemCount();
     Symbol* made = Define(c.symbol, c.kind, c.category);
     EXPECT_EQ(made != nullptr, c.created) << c.name;
     EXPECT_EQ(ItemCount(), before + (c.created ? 1 : 0)) << c.name;
@@ -189,7 +189,7 @@ TEST_F(SymbolTableTest, PlaceholderBecomesTheItemInPlace) {
   Symbol* category = Define("Weapons", SymbolKind::category, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(kindNames[static_cast<int>(c.kind)]);
-    const uint16_t before = ItemCount();
+    const uint32_t before = ItemCount();
     Symbol* defined = Define("Sword", c.kind, category);
     ASSERT_EQ(defined, placeholder);
     EXPECT_EQ(ItemCount(), before + 1);
@@ -319,6 +319,12 @@ TEST_F(SymbolTableTest, UserItemsGoToTheirCategoryWithFixedCosts) {
     EXPECT_EQ(Names(KindList(c.kind)).size(), 1u);
   }
   EXPECT_EQ(ItemCount(), 9 + 5);
+}
+
+// Genres of more than 65,535 items are counted in full, not modulo 65,536.
+TEST_F(SymbolTableTest, ItemCountGoesBeyondSixteenBits) {
+  for (int i = 0; i < 70000; ++i) Define("Item " + std::to_string(i), SymbolKind::bonus, nullptr);
+  EXPECT_EQ(ItemCount(), 70009u);
 }
 
 TEST_F(SymbolTableTest, UserItemRefusesOtherKinds) {

@@ -73,7 +73,7 @@ TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
   EXPECT_EQ(wio::Cp437ToUnicode(0xB3), U'\u2502');
   EXPECT_EQ(wio::Cp437ToUnicode('A'), U'A');
   EXPECT_EQ(wio::Cp437ToUnicode(0), U' ');
-  EXPECT_EQ(wio::Cp437ToUtf8("\xDA\xC4 ok"), "\u250C\u2500 ok");
+  EXPECT_EQ(Cp437ToUtf8("\xDA\xC4 ok"), "\u250C\u2500 ok");
   for (int byte = 0x80; byte < 0x100; ++byte) {
     auto back = wio::UnicodeToCp437(wio::Cp437ToUnicode(static_cast<unsigned char>(byte)));
     ASSERT_TRUE(back.has_value()) << byte;

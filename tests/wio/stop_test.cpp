@@ -28,23 +28,33 @@ TEST_F(StopDeathTest, FatalStopPrintsTheOutputWindowAndExitsWithOne) {
         FatalStop();
       },
       ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Printed(), "first\n\u2500\u2500 last\n");
+  EXPECT_EQ(Printed(), "first\n\n\u2500\u2500 last\n");
 }
 
-TEST_F(StopDeathTest, FatalStopPrintsAtMostTheLastTwentyLines) {
+// A data file's errors on a tall screen: each begins with a blank line, and all of them reach
+// the shell, not just the last few.
+TEST_F(StopDeathTest, FatalStopPrintsEveryLineTheWindowHeld) {
+  std::string expected;
+  for (int i = 1; i <= 15; ++i) expected += "\nERROR-- " + std::to_string(i) + "\n  in line\n";
+  expected += "\nError reading data file\n";
   EXPECT_EXIT(
       {
+        UseMemoryConsole(60);
         RedirectStdout();
-        for (int i = 1; i <= 30; ++i) {
-          PutNumber(i, 0);
+        SelectWindow(MainScreen(), true);
+        for (int i = 1; i <= 15; ++i) {
+          PutLineEnd();
+          PutText("ERROR-- " + std::to_string(i));
+          PutLineEnd();
+          PutText("  in line");
           PutLineEnd();
         }
+        PutLineEnd();
+        PutText("Error reading data file");
         FatalStop();
       },
       ::testing::ExitedWithCode(1), "");
-  std::string expected;
-  for (int i = 11; i <= 30; ++i) expected += std::to_string(i) + "\n";
-  EXPECT_EQ(Printed(), expected);
+  EXPECT_EQ(Printed(), expected.substr(1));
 }
 
 TEST_F(StopDeathTest, RunningOutOfScriptedKeysIsAFatalStop) {
@@ -62,11 +72,23 @@ TEST_F(StopDeathTest, NormalStopExitsWithZero) {
   EXPECT_EXIT(NormalStop(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(StopTest, LastScreenLinesSkipsBlankRowsAndTrims) {
-  PutText("one  \n\n   \ntwo");
-  EXPECT_EQ(LastScreenLines(20), (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(LastScreenLines(1), (std::vector<std::string>{"two"}));
-  EXPECT_TRUE(LastScreenLines(0).empty());
+TEST_F(StopTest, OutputWindowLinesKeepInnerBlankRowsAndTrim) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"inner blanks kept", "one  \n\n   \ntwo", {"one", "", "", "two"}},
+      {"leading and trailing blanks dropped", "\n\n  one\n\n", {"  one"}},
+      {"empty window", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseMemoryConsole(25);
+    PutText(c.text);
+    EXPECT_EQ(OutputWindowLines(), c.lines);
+  }
 }
 
 }  // namespace

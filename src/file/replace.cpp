@@ -1,0 +1,156 @@
+// Replacing files safely: a synced temporary beside the file, renamed over it.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "file/file.h"
+#include "file/internal.h"
+
+using namespace file_internal;
+
+namespace {
+
+constexpr char readOnlyReason[] = "read-only";
+constexpr char notRegularReason[] = "not a regular file";
+// Temporaries are named FILE.~PID~XXXXXX, so the program can tell which process made one.
+constexpr char temporaryMark = '~';
+
+std::string TemporaryPrefix(const std::string& path) { return path + "." + temporaryMark; }
+
+// The process that made a temporary of the file, from its name; none for other names.
+std::optional<pid_t> TemporaryOwner(const std::string& fileName, const std::string& prefix) {
+  if (fileName.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const std::size_t digitsEnd = fileName.find(temporaryMark, prefix.size());
+  if (digitsEnd == std::string::npos || digitsEnd == prefix.size() ||
+      fileName.size() - digitsEnd - 1 != 6)
+    return std::nullopt;
+  long owner = 0;
+  for (std::size_t i = prefix.size(); i < digitsEnd; ++i) {
+    if (fileName[i] < '0' || fileName[i] > '9' || owner > 99999999) return std::nullopt;
+    owner = owner * 10 + (fileName[i] - '0');
+  }
+  return static_cast<pid_t>(owner);
+}
+
+bool ProcessIsRunning(pid_t process) {
+  if (process <= 0) return false;
+  return kill(process, 0) == 0 || errno == EPERM;
+}
+
+// The mode a new file gets, or the old file's mode when it is replaced.
+mode_t NewFileMode(const struct stat* old) {
+  if (old != nullptr) return old->st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> StaleTemporaries(const std::string& path) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  const std::string prefix = name + "." + temporaryMark;
+  std::vector<std::string> stale;
+  DIR* listing = opendir(DirectoryToOpen(directory).c_str());
+  if (listing == nullptr) return stale;
+  while (const dirent* entry = readdir(listing)) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry->d_name, prefix);
+    if (!owner) continue;
+    // A temporary of this very process is left from a failed attempt; another running
+    // process may still be writing its own.
+    if (*owner != getpid() && ProcessIsRunning(*owner)) continue;
+    stale.push_back(directory + entry->d_name);
+  }
+  closedir(listing);
+  return stale;
+}
+
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
+
+FileReplacement::~FileReplacement() {
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+  for (const std::string& stale : StaleTemporaries(path_)) unlink(stale.c_str());
+  struct stat old {};
+  const bool exists = lstat(path_.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode) && stat(path_.c_str(), &old) != 0) {
+    reason_ = std::strerror(errno);
+    return false;
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    reason_ = notRegularReason;
+    return false;
+  }
+  // The file's own permissions decide (its write bits, so also for a user who could override
+  // them); a read-only file system is the system's reason, given when the temporary fails.
+  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                 (access(path_.c_str(), W_OK) != 0 && errno == EACCES))) {
+    reason_ = readOnlyReason;
+    return false;
+  }
+  std::string temporary = TemporaryPrefix(path_) + std::to_string(getpid()) + temporaryMark +
+                          "XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    reason_ = std::strerror(errno);
+    return false;
+  }
+  temporary_ = temporary;
+  int error = 0;
+  if (fchmod(descriptor, NewFileMode(exists ? &old : nullptr)) != 0 ||
+      !WriteAll(descriptor, bytes) || fsync(descriptor) != 0)
+    error = errno;
+  if (close(descriptor) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    reason_ = std::strerror(error);
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool FileReplacement::Commit() {
+  if (temporary_.empty()) {
+    if (reason_.empty()) reason_ = "nothing was written";
+    return false;
+  }
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    reason_ = std::strerror(errno);
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+  FileReplacement replacement(path);
+  const bool done = replacement.Write(bytes) && replacement.Commit();
+  if (!done) reason = replacement.Reason();
+  return done;
+}

@@ -1,0 +1,222 @@
+"""Files that never lose or garble a character: shared save files, UTF-8 output, temporaries,
+read-only and FIFO save files, and the recovery copy after a lost terminal."""
+
+import os
+import random
+import signal
+import subprocess
+import time
+import unittest
+
+from e2e_support import BINARY, DATA, QuorvineTest, answer, new_character
+
+GENRE = "Quorvine Sample Fantasy"
+
+
+def save_file(name, strength="10"):
+    """A save file of the sample genre for a character of that name."""
+    lines = ["QUORVINE 11", GENRE, "", name, "", "Pat", "01/02/03", strength, "10", "10", "10",
+             "P", "P", "P", "P", "P", "P", "P", "B"]
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+class FilesTest(QuorvineTest):
+    def path(self, name):
+        return os.path.join(self.characters, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def program_pid(self, q):
+        """The process id of quorvine inside the tmux pane."""
+        shell = subprocess.run(["tmux", "list-panes", "-t", q.name, "-F", "#{pane_pid}"],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            children = subprocess.run(["pgrep", "-P", shell], capture_output=True, text=True).stdout
+            for child in children.split():
+                with open(f"/proc/{child}/cmdline", "rb") as f:
+                    if f.read().split(b"\0")[0].endswith(b"quorvine"):
+                        return int(child)
+            time.sleep(0.1)
+        self.fail("quorvine is not running in the pane")
+
+    def save(self, q):
+        q.keys("s")
+        q.wait_for("Character saved to disk")
+        q.keys("Space")
+        return q.wait_for("Q-Quit from Quorvine")
+
+    def quit(self, q):
+        q.keys("q")
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            shown = q.screen()
+            if "quit? (y/n)" in shown:
+                q.keys("y")
+                break
+            if os.path.exists(q.status_file):
+                break
+            time.sleep(0.1)
+        self.assertEqual(q.exit_status(), 0)
+
+    def raise_strength(self, q):
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("a", "+")
+        q.wait_for("+10  ST:  11")
+        q.keys("Escape", "Escape")
+        return q.wait_for("Q-Quit from Quorvine")
+
+    def test_names_that_share_a_save_file_are_never_taken_for_each_other(self):
+        self.write("Brom_Iro.SAV", save_file("Brom Ironfist", "13"))
+        wrapped = "Brom_Iro.SAV holds the character Brom Ironfist. Load Brom Ironfist (y),"
+        # "y" loads the character the file holds.
+        q = self.start("FANTASY")
+        answer(q, "Character/template name?", "Brom Ironwood")
+        q.wait_for(wrapped)
+        q.wait_for("or start Brom Ironwood as a new character (n)?")
+        q.keys("y")
+        q.wait_for("Name: Brom Ironfist")
+        q.wait_for("ST:  13")
+        self.quit(q)
+
+        # "n" starts Brom Ironwood anew; saving asks before the file of Brom Ironfist goes.
+        q = self.start("FANTASY")
+        answer(q, "Character/template name?", "Brom Ironwood")
+        q.wait_for(wrapped)
+        q.keys("n")
+        answer(q, "press Enter if none ?")
+        answer(q, "surname")
+        answer(q, "*YOUR* name", "Pat")
+        q.wait_for("Name: Brom Ironwood")
+        q.keys("s")
+        q.wait_for("Brom_Iro.SAV holds the character Brom Ironfist. Replace it (y/n)?")
+        q.keys("n")
+        q.wait_for("Q-Quit from Quorvine")
+        self.assertEqual(self.read("Brom_Iro.SAV"), save_file("Brom Ironfist", "13"))
+        q.keys("s")
+        q.wait_for("Replace it (y/n)?")
+        q.keys("y")
+        q.wait_for("Character saved to disk")
+        q.keys("Space")
+        self.assertIn(b"\r\nBrom Ironwood\r\n", self.read("Brom_Iro.SAV"))
+        self.quit(q)
+
+        # The file's own name, as the listing shows it, loads at once.
+        q = self.start("FANTASY")
+        answer(q, "Character/template name?", "brom_iro")
+        q.wait_for("Name: Brom Ironwood")
+        self.quit(q)
+
+    def test_josé_gives_a_well_formed_export_and_sheet(self):
+        q = self.start("FANTASY")
+        new_character(q, "José", "Zoë")
+        self.save(q)
+        q.keys("p")
+        q.wait_for("not found (nor .jpg nor .gif)", timeout=20)
+        q.keys("Space")
+        q.wait_for("generated.")
+        screen = q.screen()
+        self.assertIn('HTML file "José.htm" generated.', screen)
+        q.keys("Space")
+        q.wait_for("Q-Quit from Quorvine")
+        self.quit(q)
+        names = os.listdir(os.fsencode(self.characters))
+        self.assertIn("Jos\x82.SAV".encode("latin-1"), names)
+        self.assertIn(b"\r\nJos\x82\r\n", self.read(os.fsdecode(b"Jos\x82.SAV")))
+        for name in (b"Jos\x82.SVX", b"Jos\x82.htm"):
+            self.assertIn(name, names)
+            checked = subprocess.run(["xmllint", "--noout", "--nonet", "--loaddtd",
+                                      os.path.join(os.fsencode(self.characters), name)],
+                                     capture_output=True, text=True)
+            self.assertEqual(checked.returncode, 0, checked.stderr)
+        self.assertIn("<name>José</name>".encode(), self.read(os.fsdecode(b"Jos\x82.SVX")))
+        self.assertIn("<playerName>Zoë</playerName>".encode(),
+                      self.read(os.fsdecode(b"Jos\x82.SVX")))
+
+    def test_kills_during_saves_leave_no_temporary_after_the_next_save(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        self.save(q)
+        self.quit(q)
+        for attempt in range(8):
+            q = self.start("FANTASY", "Tester")
+            q.wait_for("Q-Quit from Quorvine", timeout=20)
+            pid = self.program_pid(q)
+            q.keys("s")
+            time.sleep(random.uniform(0.0, 0.05))
+            os.kill(pid, signal.SIGKILL)
+            q.exit_status()
+            q.close()
+        # A temporary of an ended process, as a kill at the wrong moment leaves one.
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        for name in ("Tester.SAV", "Tester.SVX"):
+            self.write(f"{name}.~{ended.pid}~Ab12Cd", b"partial")
+        q = self.start("FANTASY", "Tester")
+        q.wait_for("Q-Quit from Quorvine", timeout=20)
+        self.save(q)
+        self.quit(q)
+        self.assertEqual(sorted(os.listdir(self.characters)), ["Tester.SAV", "Tester.SVX"])
+
+    def test_a_read_only_save_file_is_not_replaced(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        self.save(q)
+        before = self.read("Tester.SAV")
+        os.chmod(self.path("Tester.SAV"), 0o444)
+        self.raise_strength(q)
+        q.keys("s")
+        q.wait_for("Could not write Tester.SAV: read-only, press any key")
+        q.keys("Space")
+        q.wait_for("Q-Quit from Quorvine")
+        self.assertEqual(self.read("Tester.SAV"), before)
+        q.keys("q")
+        q.wait_for("quit? (y/n)")  # the changes are still unsaved
+        q.keys("y")
+        self.assertEqual(q.exit_status(), 0)
+
+    def test_a_fifo_save_file_is_refused_without_waiting(self):
+        os.mkfifo(self.path("Tester.SAV"))
+        q = self.start("FANTASY", "Tester")
+        q.wait_for("Could not read Tester.SAV: not a regular file", timeout=20)
+        q.wait_for("Character/template name?")
+        q.keys("Enter")
+        self.assertEqual(q.exit_status(), 0)
+        started = time.time()
+        sheet = subprocess.run([BINARY, "--sheet", "FANTASY", "Tester"], cwd=self.characters,
+                               env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
+                               text=True, errors="replace", timeout=30, stdin=subprocess.DEVNULL)
+        self.assertNotEqual(sheet.returncode, 0)
+        self.assertLess(time.time() - started, 20)
+
+    def test_sighup_with_unsaved_changes_leaves_a_recovered_copy_that_is_offered(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        self.save(q)
+        self.raise_strength(q)
+        os.kill(self.program_pid(q), signal.SIGHUP)
+        self.assertEqual(q.exit_status(), 1)
+        self.assertIn(b"\r\n11\r\n", self.read("Tester.RCV"))
+        self.assertNotIn(b"\r\n11\r\n", self.read("Tester.SAV"))
+
+        q = self.start("FANTASY")
+        answer(q, "Character/template name?", "Tester")
+        q.wait_for("A recovered copy of Tester from ")
+        q.wait_for(" exists. Load it (y/n)?")
+        q.keys("y")
+        q.wait_for("+10  ST:  11")
+        self.save(q)
+        self.assertFalse(os.path.exists(self.path("Tester.RCV")))
+        self.assertIn(b"\r\n11\r\n", self.read("Tester.SAV"))
+        self.quit(q)
+
+
+if __name__ == "__main__":
+    unittest.main()

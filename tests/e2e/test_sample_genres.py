@@ -1,0 +1,131 @@
+"""The sample genres as a player meets them: armour on the right places, and sheets of a modern
+character with its guns, armour, package and the images beside it."""
+
+import filecmp
+import os
+import shutil
+import subprocess
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from e2e_support import BINARY, DATA, QuorvineTest, new_character, wait_for_all
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures/sheet")
+SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
+
+
+def sheet_tree(path):
+    """The sheet as an element tree; its only entity, &nbsp;, is written as a number first."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read().replace("&nbsp;", "&#160;")
+    return ElementTree.fromstring(text[text.index("<html"):])
+
+
+def table_rows(tree, css_class):
+    """The rows of the table of that class, each as the list of its cell texts."""
+    for table in tree.iter("table"):
+        if table.get("class") == css_class:
+            return [["".join(cell.itertext()).strip() for cell in tr if cell.tag in ("td", "th")]
+                    for tr in table.iter("tr")]
+    raise AssertionError(f"no table of class {css_class}")
+
+
+def row_starting(rows, first):
+    for cells in rows:
+        if cells and cells[0] == first:
+            return cells
+    raise AssertionError(f"no row starting {first!r} in {rows!r}")
+
+
+class SampleGenreTest(QuorvineTest):
+    def test_gauntlets_cover_the_hands_and_a_chainmail_suit_does_not(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("o")
+        q.wait_for("E-Buy/sell equipment")
+        q.keys("e")
+        q.wait_for("equipment categories shown")
+        q.keys("b", "Enter")
+        q.wait_for("Body Armor shown")
+        q.keys("c", "c", "Enter")
+        q.wait_for("a   1 Chainmail Suit")
+        q.keys("Escape")
+        q.wait_for("equipment categories shown")
+        q.keys("l", "Enter")
+        q.wait_for("Limb and Head Armor shown")
+        q.keys("g", "Enter")
+        wait_for_all(q, "a   1 Gauntlets", "Money spent: $  650")
+
+        q.keys("M-d")
+        screen = wait_for_all(q, "Armor/Shield information", "Hands (7)")
+        for line in ["Skull (3,4)     0    2", "Face (5)        0    0", "Arms (6,8)      3    4",
+                     "Hands (7)       2    2", "Torso (9,10,11) 3    4", "Vitals (17,18)  3    4",
+                     "Legs (12,13,14  3    4", "Feet (15,16)    0    0"]:
+            self.assertIn(line, screen)
+        q.keys("Space")
+        for screen_left in ["equipment categories shown", "E-Buy/sell equipment",
+                            "A-Edit attributes", "Q-Quit from Quorvine"]:
+            q.keys("Escape")
+            q.wait_for(screen_left)
+
+        q.keys("p")
+        q.wait_for("not found (nor .jpg nor .gif)")
+        q.keys("Space")
+        q.wait_for('HTML file "Tester.htm" generated.')
+        q.keys("Space")
+        rows = table_rows(sheet_tree(os.path.join(self.characters, "Tester.htm")),
+                          "passivedefenses")
+        header = row_starting(rows, "")
+        self.assertEqual(header, ["", "Head", "Torso", "Arm", "Hand", "Leg", "Foot", "Vitals"])
+        # The Head heading spans skull and face, so the value rows have one cell more.
+        self.assertEqual(row_starting(rows, "DR:"), ["DR:", "2", "2", "4", "4", "2", "4", "0", "4"])
+        self.assertEqual(row_starting(rows, "PD:"), ["PD:", "0", "0", "3", "3", "2", "3", "0", "3"])
+        q.keys("q")
+        q.wait_for("ally want to quit? (y/n)")
+        q.keys("y")
+        self.assertEqual(q.exit_status(), 0)
+
+    def test_sheet_of_a_modern_officer_shows_acc_tech_levels_and_its_images(self):
+        shutil.copy(os.path.join(FIXTURES, "Dana_Rey.SAV"), self.characters)
+        # An image the user put beside the sheet is kept.
+        with open(os.path.join(self.characters, "vcss.png"), "wb") as f:
+            f.write(b"mine")
+        result = subprocess.run([BINARY, "--sheet", "MODERN", "Dana_Rey"], cwd=self.characters,
+                                env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
+                                text=True, timeout=60, stdin=subprocess.DEVNULL)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        tree = sheet_tree(os.path.join(self.characters, "Dana Reyes.htm"))
+
+        weapons = table_rows(tree, "weapons")
+        self.assertEqual(weapons[0], ["Weapon", "Damage", "Skill", "Acc", "Rcl", "Malf", "RoF"])
+        self.assertEqual(row_starting(weapons, "9mm Service Pistol, With Laser Sight"),
+                         ["9mm Service Pistol, With Laser Sight", "2+2 Cru", "16", "+2", "-1",
+                          "17", "3~"])
+        self.assertEqual(row_starting(weapons, "12-Gauge Pump Shotgun"),
+                         ["12-Gauge Pump Shotgun", "4+0 Cru", "13", "+5", "-3", "17", "2~"])
+        self.assertEqual(row_starting(weapons, "Police Baton")[3], "")
+
+        skills = table_rows(tree, "skills")
+        self.assertEqual(row_starting(skills, "Guns (Pistol)/TL"),
+                         ["Guns (Pistol)/TL", "15", "4", "P/E", "DX+3"])
+        self.assertEqual(row_starting(skills, "Driving (Automobile)/TL")[0:2],
+                         ["Driving (Automobile)/TL", "12"])
+        self.assertEqual(row_starting(skills, "Law"), ["Law", "9", "1", "M/H", "IQ-2"])
+        self.assertEqual(row_starting(table_rows(tree, "packages"), "Police Officer"),
+                         ["Police Officer", "---"])
+        armour = table_rows(tree, "passivedefenses")
+        self.assertEqual(row_starting(armour, "DR:"), ["DR:", "2", "2", "6", "0", "1", "0", "2", "6"])
+
+        for name in SHEET_IMAGES[:2] + ["images/defaultFemale.gif"]:
+            with self.subTest(image=name):
+                self.assertTrue(filecmp.cmp(os.path.join(self.characters, name),
+                                            os.path.join(DATA, name), shallow=False))
+        with open(os.path.join(self.characters, "vcss.png"), "rb") as f:
+            self.assertEqual(f.read(), b"mine")
+        self.assertFalse(os.path.exists(os.path.join(self.characters, "images/defaultMale.gif")))
+
+
+if __name__ == "__main__":
+    unittest.main()
