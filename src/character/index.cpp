@@ -42,11 +42,6 @@ struct BonusSlot {
   float best[3] = {};
 };
 
-struct TakenBonuses {
-  const TakenItem* item;
-  const BonusNode* bonuses;  // the symbol's list when it was indexed
-};
-
 // A bonus name built from a key: the slot it names, while `generation` is current. The
 // names are kept in a direct-mapped table: a key whose place another key took is looked up
 // by its text again.
@@ -68,8 +63,10 @@ std::size_t InternedPlace(const void* key, BonusNameForm form) {
 struct Indexes {
   std::unordered_map<const Symbol*, TakenItem*> taken[symbolKindCount];
   bool bonusesBuilt = false;
+  // The symbols' generation the bonus index was built under: the index holds the bonus lists
+  // the symbols had then, and a symbol is only given a new list when it is defined anew.
+  uint64_t builtGeneration = 0;
   std::unordered_map<std::string, BonusSlot, StringHash, std::equal_to<>> slots;
-  std::vector<TakenBonuses> indexedItems;
   // Bumped whenever a slot is made or the slots are dropped: interned names then look again.
   uint32_t slotGeneration = 1;
   std::vector<InternedName> interned = std::vector<InternedName>(internedCapacity);
@@ -96,7 +93,6 @@ BonusSlot* FindSlot(std::string_view name) {
 // kind (a new item heads its list), otherwise after every contributor (building in order).
 void IndexItem(const TakenItem* item, bool front) {
   Indexes& indexes = TheIndexes();
-  indexes.indexedItems.push_back({item, item->symbol->bonuses});
   for (const BonusNode* e = item->symbol->bonuses; e; e = e->next) {
     if (e->target == nullptr || e->op > opDivide) continue;
     std::string_view key = BonusKey(e->target->name);
@@ -122,8 +118,8 @@ void IndexItem(const TakenItem* item, bool front) {
 void BuildBonusIndex() {
   Indexes& indexes = TheIndexes();
   indexes.slots.clear();
-  indexes.indexedItems.clear();
   ++indexes.slotGeneration;
+  indexes.builtGeneration = SymbolGeneration();
   const Character& c = State().record;
   for (int kind = 0; kind < symbolKindCount; ++kind) {
     if (!IsTakenKind(static_cast<SymbolKind>(kind))) continue;
@@ -133,14 +129,6 @@ void BuildBonusIndex() {
   indexes.bonusesBuilt = true;
 }
 
-// The index stands for the lists only while every indexed symbol keeps its bonus list.
-bool BonusIndexCurrent() {
-  Indexes& indexes = TheIndexes();
-  if (!indexes.bonusesBuilt) return false;
-  for (const TakenBonuses& indexed : indexes.indexedItems)
-    if (indexed.item->symbol->bonuses != indexed.bonuses) return false;
-  return true;
-}
 
 void Recompute(BonusSlot& slot) {
   for (int op = 0; op < 3; ++op) slot.total[op] = slot.best[op] = 0.0f;
@@ -173,7 +161,10 @@ RulesScope::RulesScope() {
   Indexes& indexes = TheIndexes();
   if (indexes.scopeDepth++ != 0) return;
   if (++indexes.epoch == 0) indexes.epoch = 1;
-  if (!BonusIndexCurrent()) BuildBonusIndex();
+  // Built on the first total asked for, so that operations that ask none (the save-file
+  // reader's takes) do not keep it up to date.
+  if (indexes.bonusesBuilt && indexes.builtGeneration != SymbolGeneration())
+    indexes.bonusesBuilt = false;
 }
 
 RulesScope::~RulesScope() { --TheIndexes().scopeDepth; }
@@ -224,7 +215,6 @@ void ClearIndexes() {
   for (auto& map : indexes.taken) map.clear();
   indexes.bonusesBuilt = false;
   indexes.slots.clear();
-  indexes.indexedItems.clear();
   ++indexes.slotGeneration;
   ClearSkillGraph();
 }
@@ -260,7 +250,6 @@ void ItemRemoved(TakenItem* item, const TakenItem* nextOfSymbol) {
     MarkStale(*slot);
     std::erase_if(slot->contributors, [item](const Contributor& c) { return c.item == item; });
   }
-  std::erase_if(indexes.indexedItems, [item](const TakenBonuses& t) { return t.item == item; });
 }
 
 void ListReordered(SymbolKind kind) {

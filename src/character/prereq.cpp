@@ -44,6 +44,8 @@ void GiveOne(const Prerequisite& item, bool& result) {
       else if (item.comparison == levelAtLeast) Take(t, 0, n);
       break;
     case SymbolKind::skill: case SymbolKind::spell:
+      // A skill that must only be had is bought with one point of its own.
+      if (item.comparison == mustBeTaken) Take(t, 0, 0, 0, 1.0f);
       if (item.comparison == levelAtLeast) {
         Take(t, 0, n);
         const TakenItem* taken = FindTaken(t, t->kind);

@@ -65,27 +65,9 @@ void PutTwoDigits(char* at, int value) {
 }
 
 
-int EquipmentKey(const TakenItem* item) { return item->inUse * 256 + item->sortChar; }
-
 std::string_view NameOf(const Symbol* symbol) {
   return symbol != nullptr && symbol->name != nullptr ? std::string_view(symbol->name)
                                                        : std::string_view();
-}
-
-// True when q's item belongs before p's under the category rule of the second pass.
-bool CategoryBefore(const TakenItem* p, const TakenItem* q) {
-  const Symbol* pc = p->symbol->category;
-  const Symbol* qc = q->symbol->category;
-  if (qc == nullptr) return pc != nullptr;
-  return pc != nullptr && NameOf(pc) > NameOf(qc);
-}
-
-// One exchange-sort pass: for each p, each later q that belongs before p swaps items with p.
-template <class Before>
-void ExchangePass(TakenNode* list, Before before) {
-  for (TakenNode* p = list; p != nullptr; p = p->next)
-    for (TakenNode* q = p->next; q != nullptr; q = q->next)
-      if (before(p->item, q->item)) std::swap(p->item, q->item);
 }
 
 float SkillPointsTotal(SymbolKind kind) {
@@ -250,28 +232,6 @@ void RemoveTaken(TakenItem* item) {
       return;
     }
   }
-}
-
-void SortTaken(SymbolKind kind) {
-  if (static_cast<int>(kind) >= symbolKindCount) return;
-  TakenNode* list = State().record.taken[static_cast<int>(kind)];
-  bool equipment = kind == SymbolKind::equipment;
-  bool categorised = equipment || kind == SymbolKind::skill || kind == SymbolKind::spell;
-  if (equipment)
-    ExchangePass(list, [](const TakenItem* p, const TakenItem* q) {
-      return EquipmentKey(p) > EquipmentKey(q);
-    });
-  if (categorised)
-    ExchangePass(list, [equipment](const TakenItem* p, const TakenItem* q) {
-      if (equipment && EquipmentKey(p) != EquipmentKey(q)) return false;
-      return CategoryBefore(p, q);
-    });
-  ExchangePass(list, [equipment, categorised](const TakenItem* p, const TakenItem* q) {
-    if (categorised && p->symbol->category != q->symbol->category) return false;
-    if (equipment && EquipmentKey(p) != EquipmentKey(q)) return false;
-    return NameOf(p->symbol) > NameOf(q->symbol);
-  });
-  ListReordered(kind);
 }
 
 const char* DisplayName(const TakenItem* item) {

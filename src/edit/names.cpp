@@ -216,6 +216,8 @@ void RenameCharacter() {
     }
     AskPersonalNames();
     step.SetLabel("Rename to " + name);
+    // The character under its new name is in no save file yet.
+    SetChanged(true);
     HideWindow(MainScreen());
     HideCursor();
     return;

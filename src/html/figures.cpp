@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "wio/wio.h"
+
 namespace sheet {
 namespace {
 
@@ -97,15 +99,11 @@ std::string SignedText(int32_t value) {
 }
 
 std::string RealText(int16_t width, int16_t decimals, float value) {
-  int places = std::clamp<int>(decimals, 0, 9);
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.*f", places, static_cast<double>(value));
-  std::string text = digits;
+  std::string text = FixedDecimalText(value, static_cast<int16_t>(std::clamp<int>(decimals, 0, 9)));
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
   }
-  if (text == "-0") text = "0";  // a small negative value rounded away
   if (width > 0 && text.size() < static_cast<std::size_t>(width))
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   return text;
@@ -203,11 +201,14 @@ std::vector<DamageLine> DamageLines(const BasicDamageResult& damage) {
 
 std::string BlockText() {
   int16_t shieldLevel = ShieldSkillLevel();
-  return shieldLevel == 0 ? std::string("__/__") : CountText(shieldLevel / 2);
+  // The active defense bonus counts as it does for Dodge.
+  return shieldLevel == 0 ? std::string("__/__")
+                          : CountText(Clamped(int32_t{shieldLevel} / 2 +
+                                              BonusTotalInteger(opAdd, "Active Defense Bonus")));
 }
 
 const LocationColumn locationColumns[locationColumnCount] = {
-    {Locations({3, 4}), "-7", "3-4", 2},        {Locations({5}), "-5", "5", 2},
+    {Locations({3, 4}), "-7", "3-4", 2},        {Locations({5}), "-5", "5", 0},
     {Locations({9, 10, 11}), "", "9-11", 0},    {Locations({6, 8}), "-2", "6,8", 0},
     {Locations({7}), "-4", "7", 0},             {Locations({12, 13, 14}), "-2", "12-14", 0},
     {Locations({15, 16}), "-4", "15-16", 0},    {Locations({17, 18}), "-3", "17-18", 0},
@@ -360,11 +361,7 @@ float TravelWeight(const Character& character) {
   return CombatWeight(character) + character.carriedWeight[carriedInPack];
 }
 
-std::string OneDecimal(float pounds) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(pounds));
-  return text;
-}
+std::string OneDecimal(float pounds) { return FixedDecimalText(pounds, 1); }
 
 std::string_view LevelName(EncumbranceLevel level) {
   return level < encumbranceLevelCount ? encumbranceLevelNames[level] : "";

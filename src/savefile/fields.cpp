@@ -7,6 +7,7 @@
 
 #include "file/file.h"
 #include "savefile/internal.h"
+#include "wio/wio.h"
 
 namespace savefile_internal {
 
@@ -22,9 +23,10 @@ std::string PaddedUnsigned(uint32_t value, int width) {
 }
 
 std::string PaddedReal(float value, int width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*.2f", width, static_cast<double>(value));
-  return buffer;
+  std::string text = FixedDecimalText(value, 2);
+  if (text.size() < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
 }
 
 std::optional<std::string> ReadSaveLine(std::FILE* file, std::size_t capacity) {

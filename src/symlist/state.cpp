@@ -64,10 +64,7 @@ std::string SignedText(int32_t value) {
 }
 
 std::string FixedText(float value, int16_t decimals, int16_t width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(decimals),
-                static_cast<double>(value));
-  return RightText(buffer, width);
+  return RightText(FixedDecimalText(value, decimals), width);
 }
 
 std::string RightText(std::string_view text, int16_t width) {

@@ -44,6 +44,7 @@ struct TableState {
   SymbolListNode* kindLists[symbolKindCount] = {};
   SymbolListNode* categoryLists[symbolKindCount] = {};
   uint32_t itemCount = 0;
+  uint64_t generation = 0;
   Symbol* userCategories[symbolKindCount] = {};
   symtable::NameIndex byName;
   // Categories and lists: the symbols whose `members` may be indexed.
@@ -219,6 +220,7 @@ void InitSymbolTable() {
   std::fill(std::begin(table.categoryLists), std::end(table.categoryLists), nullptr);
   std::fill(std::begin(table.userCategories), std::end(table.userCategories), nullptr);
   table.itemCount = 0;
+  ++table.generation;
 
   for (uint8_t i = 0; i < 4; ++i) DefineAttribute(attributeNames[i], i);
   DefineUserCategory("User Entered Equipment", SymbolKind::equipment);
@@ -275,6 +277,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   if (kind == SymbolKind::category || kind == SymbolKind::list) table.listOwners.insert(symbol);
   SetInitialValues(*symbol, kind, category);
   ++table.itemCount;
+  ++table.generation;
   return symbol;
 }
 
@@ -282,6 +285,7 @@ void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   if (symbol == nullptr || symbol->kind == kind) return;
   symbol->kind = kind;
   Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
+  ++Table().generation;
 }
 
 void InsertSorted(SymbolListNode*& list, Symbol* symbol) {
@@ -352,6 +356,8 @@ SymbolListNode*& CategoryList(SymbolKind itemKind) {
 }
 
 uint32_t ItemCount() { return Table().itemCount; }
+
+uint64_t SymbolGeneration() { return Table().generation; }
 
 Symbol* BucketHead(uint16_t bucket) {
   return bucket < bucketCount ? Table().buckets[bucket] : nullptr;

@@ -161,6 +161,9 @@ std::string PlaceholderText(const Symbol& symbol);
 SymbolListNode*& KindList(SymbolKind kind);
 SymbolListNode*& CategoryList(SymbolKind itemKind);
 uint32_t ItemCount();
+// Changes whenever a symbol is (re)initialised or changes kind, and never goes back: what was
+// read from the symbols under an earlier value may be out of date.
+uint64_t SymbolGeneration();
 // Visits every symbol in bucket order 0..511, newest first within a bucket.
 template <class Visit>
 void ForEachSymbolInBuckets(Visit visit);

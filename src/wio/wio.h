@@ -210,6 +210,10 @@ Window MenuWindow();
 void WriteField(std::string_view text, int16_t width);
 // The value with `decimals` digits after the point, right-aligned in `width` columns.
 void WriteReal(float value, int16_t width, int16_t decimals);
+// The value with that many decimals (0 to 20), the last one rounded half away from zero from
+// the shortest decimal form that reads back as the same value (0.25 and 0.35 give "0.3" and
+// "0.4"); a value that shows as zero has no "-".
+std::string FixedDecimalText(float value, int16_t decimals);
 // As WriteReal with a sign; whole values show as sign and digits only.
 void WriteSignedReal(float value, int16_t width, int16_t decimals);
 

@@ -172,6 +172,24 @@ INSTANTIATE_TEST_SUITE_P(Operations, IndexTest,
                          ::testing::Values(Mode{"StepByStep", false}, Mode{"OneOperation", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A data file may define a taken item anew (a package measured earlier in the file took it):
+// the totals of the next operation read its new bonus list.
+TEST_F(CharacterTest, BonusTotalsFollowAnItemDefinedAnew) {
+  Symbol* a = Advantage("Redefined", 5, 5, 3);
+  AddBonus(a, "Old Bonus", opAdd, 2);
+  Take(a, 1);
+  {
+    character_internal::RulesScope scope;
+    EXPECT_EQ(BonusTotal(opAdd, "Old Bonus"), 2.0f);
+  }
+  SetSymbolKind(a, SymbolKind::unknown);
+  ASSERT_EQ(Define("Redefined", SymbolKind::advantage, nullptr), a);
+  AddBonus(a, "New Bonus", opAdd, 3);
+  character_internal::RulesScope scope;
+  EXPECT_EQ(BonusTotal(opAdd, "Old Bonus"), 0.0f);
+  EXPECT_EQ(BonusTotal(opAdd, "New Bonus"), 3.0f);
+}
+
 TEST_F(CharacterTest, FindTakenAnswersTheFirstItemOfASymbolInListOrder) {
   Symbol* a = Advantage("Twice", 5, 5, 3);
   TakenItem* older = AddTaken(a);

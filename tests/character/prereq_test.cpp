@@ -103,7 +103,10 @@ TEST_F(PrerequisitesTest, GivingTakesWhatTheFirstAlternativeNeeds) {
   TakenItem* given = FindTaken(knife, SymbolKind::skill);
   ASSERT_NE(given, nullptr);
   EXPECT_EQ(given->level, 12);
-  EXPECT_EQ(FindTaken(axe, SymbolKind::skill), nullptr);  // comparison 0 is not given
+  // A skill that must only be had is given with one point.
+  ASSERT_NE(FindTaken(axe, SymbolKind::skill), nullptr);
+  EXPECT_FLOAT_EQ(FindTaken(axe, SymbolKind::skill)->points, 1.0f);
+  EXPECT_TRUE(PrerequisitesMet(subject));
   EXPECT_EQ(c().attributes[0], 13);
   ASSERT_NE(FindTaken(magery, SymbolKind::advantage), nullptr);
   EXPECT_EQ(FindTaken(magery, SymbolKind::advantage)->level, 2);

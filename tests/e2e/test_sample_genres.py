@@ -79,8 +79,9 @@ class SampleGenreTest(QuorvineTest):
                           "passivedefenses")
         header = row_starting(rows, "")
         self.assertEqual(header, ["", "Head", "Torso", "Arm", "Hand", "Leg", "Foot", "Vitals"])
-        # The Head heading spans skull and face, so the value rows have one cell more.
-        self.assertEqual(row_starting(rows, "DR:"), ["DR:", "2", "2", "4", "4", "2", "4", "0", "4"])
+        # The Head heading spans skull and face, so the value rows have one cell more; the
+        # skull's natural DR 2 is not the face's.
+        self.assertEqual(row_starting(rows, "DR:"), ["DR:", "2", "0", "4", "4", "2", "4", "0", "4"])
         self.assertEqual(row_starting(rows, "PD:"), ["PD:", "0", "0", "3", "3", "2", "3", "0", "3"])
         q.keys("q")
         q.wait_for("ally want to quit? (y/n)")
@@ -116,7 +117,7 @@ class SampleGenreTest(QuorvineTest):
         self.assertEqual(row_starting(table_rows(tree, "packages"), "Police Officer"),
                          ["Police Officer", "---"])
         armour = table_rows(tree, "passivedefenses")
-        self.assertEqual(row_starting(armour, "DR:"), ["DR:", "2", "2", "6", "0", "1", "0", "2", "6"])
+        self.assertEqual(row_starting(armour, "DR:"), ["DR:", "2", "0", "6", "0", "1", "0", "2", "6"])
 
         for name in SHEET_IMAGES[:2] + ["images/defaultFemale.gif"]:
             with self.subTest(image=name):

@@ -1,5 +1,7 @@
 // The attribute and combat block.
 
+#include <fstream>
+
 #include "sheet_fixture.h"
 
 using namespace sheet;
@@ -141,6 +143,10 @@ TEST_F(CombatBlockTest, SwimmingMoveInTenths) {
 }
 
 TEST_F(CombatBlockTest, BlockFromTheShieldSkill) {
+  // (Reading a data file starts a new character: read before taking anything.)
+  std::ofstream("reflexes.dta") << "GURPS data file (this MUST be the first line!)\n"
+                                   "type advantage\nReflexes;15/0;1;+1 Active Defense Bonus\n";
+  ASSERT_TRUE(ReadDataFile("reflexes.dta"));
   c().attributes[1] = 4;  // DX 4: no default to the Shield skill
   Block();
   EXPECT_NE(Table("activedefenses").find(">__/__ +PD</td>"), std::string::npos);
@@ -150,10 +156,16 @@ TEST_F(CombatBlockTest, BlockFromTheShieldSkill) {
   Block();
   EXPECT_NE(Table("activedefenses").find("<td align=\"center\" class=\"important\">6 +PD</td>"),
             std::string::npos);
+  // An active defense bonus adds to Block as it does to Dodge.
+  Take(Find("Reflexes", SymbolKind::advantage), 1);
+  Block();
+  EXPECT_NE(Table("activedefenses").find("<td align=\"center\" class=\"important\">7 +PD</td>"),
+            std::string::npos);
 }
 
 TEST_F(CombatBlockTest, ArmourWithoutShieldGivesPlainPassiveDefenses) {
-  TakeItem("Leather helm");  // PD 1, DR 3, location 4 only
+  // PD 1, DR 3, location 4 only: the skull (3-4) adds 2, the face (5) nothing.
+  TakeItem("Leather helm");
   Block();
   std::string table = Table("passivedefenses");
   EXPECT_NE(table.find("              <tr>\r\n"
@@ -164,7 +176,7 @@ TEST_F(CombatBlockTest, ArmourWithoutShieldGivesPlainPassiveDefenses) {
       << table;
   EXPECT_NE(table.find("               <th align=\"center\" class=\"markedStart\">DR:</th>\r\n"
                        "               <td align=\"center\" class=\"important markedStart\">5</td>\r\n"
-                       "               <td align=\"center\" class=\"important markedStart\">2</td>\r\n"
+                       "               <td align=\"center\" class=\"important markedStart\">0</td>\r\n"
                        "               <td align=\"center\" class=\"important markedStart\">0</td>\r\n"),
             std::string::npos);
   EXPECT_EQ(table.find("<table>"), std::string::npos);

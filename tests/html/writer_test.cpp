@@ -205,6 +205,8 @@ TEST_F(WriterTest, WritesNumbers) {
       {"real rounded", [] { WriteReal(6, 3, 5.25f); }, "  5.25"},
       {"real rounds up", [] { WriteReal(4, 1, 2.96f); }, "   3"},
       {"real tiny negative", [] { WriteReal(0, 1, -0.01f); }, "0"},
+      {"real half rounds away from zero", [] { WriteReal(0, 1, 0.25f); }, "0.3"},
+      {"real negative half rounds away", [] { WriteReal(0, 1, -0.25f); }, "-0.3"},
       {"padded cut", [] { WritePadded("abcdef", 3); }, "abc"},
       {"padded filled", [] { WritePadded("a<", 4); }, "a<  "},
       {"today", [] { WriteToday(); }, "03/21/06"},

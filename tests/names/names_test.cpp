@@ -78,6 +78,7 @@ TEST_F(NamesTest, TemplateGoesToRenameWithItsNote) {
   EXPECT_EQ(FieldText(c().namePrefix), "Sir");
   EXPECT_EQ(FieldText(c().playerName), "");
   EXPECT_NE(FindTaken(Lookup("Broadsword", SymbolKind::skill), SymbolKind::skill), nullptr);
+  EXPECT_TRUE(CharacterChanged());  // Lancelot is in no save file yet
 }
 
 TEST_F(NamesTest, RenamingToAnExistingSaveFileAsks) {
@@ -88,11 +89,13 @@ TEST_F(NamesTest, RenamingToAnExistingSaveFileAsks) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.keys);
     SetFieldText(c().name, "Old");
+    SetChanged(false);
     Watch("Are you sure you want to use this name (y/n) ?");
     PushKeys(test.keys);
     RenameCharacter();
     EXPECT_TRUE(seen_);
     EXPECT_EQ(FieldText(c().name), test.expectedName);
+    EXPECT_TRUE(CharacterChanged());  // so that quitting asks before the new name is lost
   }
 }
 
