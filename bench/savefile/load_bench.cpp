@@ -19,10 +19,13 @@
 
 #include "character/character.h"
 #include "character/equipment.h"
+#include "display/display.h"
+#include "edit/edit.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
+#include "symlist/symlist.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -363,6 +366,57 @@ BENCHMARK(BM_ChangeAttribute)->CHARACTER_SIZES;
 BENCHMARK(BM_ChangeAdvantage)->CHARACTER_SIZES;
 BENCHMARK(BM_ChangeSkill)->CHARACTER_SIZES;
 BENCHMARK(BM_ChangeEquipment)->CHARACTER_SIZES;
+
+// The loaded character in the editor, with an empty history.
+void StartEditing(int items) {
+  LoadChecked(items);
+  InitDisplay();
+  InitSymlist();
+  InitEdit();
+  ResetHistory();
+}
+
+// BM_ChangeSkill's two changes as the editor records them: each key one step of the history,
+// which keeps a snapshot of the character before and after it.
+void BM_StepRecorded(benchmark::State& state) {
+  LoadedGenre genre;
+  StartEditing(static_cast<int>(state.range(0)));
+  Symbol* skill = MiddleTaken(SymbolKind::skill);
+  for (auto _ : state) {
+    ItemKeyHandler('+', 0, skill);
+    ItemKeyHandler('-', 0, skill);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["taken"] = TakenCount();
+  state.counters["steps"] = static_cast<double>(UndoableSteps());
+
+  // Memory: the whole character once, and what one step adds to the history (the kinds it
+  // did not change are shared with the snapshot before it).
+  const SnapshotPointer before = TakeSnapshot();
+  Take(skill, 1);
+  const SnapshotPointer after = TakeSnapshot(before.get());
+  Take(skill, -1);
+  state.counters["snapshotBytes"] = static_cast<double>(SnapshotBytes(*before));
+  state.counters["stepBytes"] = static_cast<double>(SnapshotBytes(*after, before.get()));
+}
+
+// Alt-U and Alt-R on the step just made: the character restored from its snapshot, the edit
+// screen redrawn, the note shown (and closed by a key).
+void BM_UndoRedo(benchmark::State& state) {
+  LoadedGenre genre;
+  StartEditing(static_cast<int>(state.range(0)));
+  ItemKeyHandler('+', 0, MiddleTaken(SymbolKind::skill));
+  for (auto _ : state) {
+    PushKeys("  ");
+    UndoOrRedo(false);
+    UndoOrRedo(true);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["taken"] = TakenCount();
+}
+
+BENCHMARK(BM_StepRecorded)->CHARACTER_SIZES;
+BENCHMARK(BM_UndoRedo)->CHARACTER_SIZES;
 
 }  // namespace
 

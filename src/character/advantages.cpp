@@ -122,7 +122,8 @@ void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t
   } else {
     ChangeAdvantage(item, levelDelta, setLevel, freeDelta);
   }
-  if (c.autoRecalc && c.giveDepth == 0) RecalcSkills();
+  // Bonuses reach skill levels, movement and the encumbrance limits alike.
+  if (c.autoRecalc && c.giveDepth == 0) RecalcAll();
 }
 
 void TakePackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel) {
@@ -135,10 +136,7 @@ void TakePackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel) {
     item = AddTaken(symbol);
   }
   ChangePackage(item, levelDelta, setLevel);
-  if (c.autoRecalc && c.giveDepth == 0) {
-    RecalcSkills();
-    RecalcEquipment();
-  }
+  if (c.autoRecalc && c.giveDepth == 0) RecalcAll();
 }
 
 void ApplyAttributeBonuses(int16_t change, const BonusNode* bonuses) {

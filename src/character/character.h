@@ -188,9 +188,10 @@ void DetachModifier(TakenItem* item, Symbol* modifier);
 int16_t BestDefault(const Symbol* skill, bool withBonus);
 // The level of a taken skill or spell; 0 means none.
 int16_t SkillLevel(const TakenItem* item);
-// Recomputes every taken skill and spell with points, then RecalcDefaults.
+// Recomputes every taken skill and spell, those held at a default included, each once and
+// after the levels that feed it (the members of a cycle once each, in list order).
 void RecalcSkills();
-// Recomputes the skills held at or improved from a default.
+// The same: a default reads levels that may themselves read defaults.
 void RecalcDefaults();
 // Takes, raises, lowers or drops a skill or spell (called by Take).
 void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float pointsDelta,

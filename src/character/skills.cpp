@@ -292,8 +292,7 @@ void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float point
       if (key == 'n') return;
       if (key == 'g' && !GivePrerequisites(symbol)) {
         ShowAlert(notAllGiven);
-        RecalcDefaults();
-        RecalcMovement();
+        RecalcAll();
         return;
       }
     }
@@ -303,8 +302,6 @@ void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float point
     AddSkill(symbol, levelDelta, setLevel, pointsDelta, setPoints, freePointsDelta);
   else
     ChangeSkill(item, levelDelta, setLevel, pointsDelta, setPoints, freePointsDelta);
-  if (c.autoRecalc && c.giveDepth == 0) {
-    RecalcDefaults();
-    RecalcMovement();
-  }
+  // A level reaches other levels, movement and the encumbrance limits through its bonuses.
+  if (c.autoRecalc && c.giveDepth == 0) RecalcAll();
 }
