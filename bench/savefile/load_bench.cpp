@@ -82,7 +82,6 @@ GenreFiles ReadGenreFile(const fs::path& directory) {
   std::exit(1);
 }
 
-void IgnoreReminder(std::string_view) {}
 CalendarDate BenchDate() { return benchDate; }
 
 int keyWaits = 0;
@@ -97,7 +96,6 @@ void StartWithGenre(const GenreFiles& genre) {
   InitSymbolTable();
   ResetGenre();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   SetDateSource(BenchDate);
   SetSaveDateSource(BenchDate);
   for (const std::string& file : genre.dataFiles)

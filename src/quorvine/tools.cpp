@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "display/display.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "quorvine/internal.h"
@@ -24,7 +25,7 @@ namespace tools {
 namespace {
 
 constexpr std::string_view usageText =
-    "Usage: quorvine [GENRE [CHARACTER]]\n"
+    "Usage: quorvine [--mono] [GENRE [CHARACTER]]\n"
     "       quorvine --sheet GENRE NAME... [--web | --text] [-o FILE | -o -]\n"
     "       quorvine --diff GENRE A B\n"
     "       quorvine --check GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS]\n"
@@ -36,6 +37,8 @@ constexpr std::string_view usageText =
     "FANTASY.GEN) skips the choice of genre; CHARACTER loads NAME.SAV from the current\n"
     "directory without asking. A NAME is a character's save file (NAME.SAV) or template\n"
     "(NAME.TPL) in the current directory, named as the character dialogue names them.\n"
+    "With --mono (or NO_COLOR set) the screens use no colours: highlighted rows and\n"
+    "marks show in reverse video and bold.\n"
     "\n"
     "  --sheet    write each character's sheet: NAME.htm for printing, with --web for the\n"
     "             web, with --text the plain-text NAME.txt of at most 80 columns; -o FILE\n"
@@ -54,6 +57,17 @@ constexpr std::string_view usageText =
     "current directory, its parent and the program directory ($QUORVINE_DIR).\n";
 
 constexpr std::string_view helpHint = "Try \"quorvine --help\" for more.";
+
+// The rules' dialogue of the tools: nobody is there to answer, so every question is answered
+// "a" without being shown; alerts and reminders are written as lines, as the screen would.
+class ToolDialogue : public RulesDialogue {
+ public:
+  char AskKey(std::string_view) override { return 'a'; }
+  void Alert(std::string_view text, std::string_view first, std::string_view second) override {
+    ScreenDialogue().Alert(text, first, second);
+  }
+  void Remind(std::string_view text) override { ScreenDialogue().Remind(text); }
+};
 
 // An option of a tool and the value it takes.
 enum class OptionValue { none, text, points, count };
@@ -479,9 +493,12 @@ std::optional<int> StartTool(const ToolRequest& request) {
 }
 
 int RunTool(const ToolRequest& request) {
+  ToolDialogue dialogue;
+  SetRulesDialogue(&dialogue);
   int status = exitTrouble;
   for (const CommandEntry& entry : Commands())
     if (entry.command == request.command) status = entry.run(request);
+  SetRulesDialogue(nullptr);
   EndConsole();
   std::fflush(stdout);
   return status;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The full-screen program (none), an answer without game data, or a tool that reads the genre.
@@ -28,6 +29,9 @@ struct ToolRequest {
   // What is wrong with a bad command line.
   std::string problem;
 };
+
+// The option for screens without colours; main takes it out before the others are read.
+inline constexpr std::string_view monoOption = "--mono";
 
 // Reads the program arguments (after the program name).
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments);

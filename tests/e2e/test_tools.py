@@ -308,7 +308,7 @@ class ToolsTest(QuorvineTest):
     def test_help_and_version(self):
         help_text = self.run_tool("--help")
         self.assertEqual((help_text.returncode, help_text.stderr), (0, ""))
-        for usage in ["quorvine [GENRE [CHARACTER]]", "--sheet GENRE NAME... [--web | --text]",
+        for usage in ["quorvine [--mono] [GENRE [CHARACTER]]", "--sheet GENRE NAME... [--web | --text]",
                       "--diff GENRE A B", "--check GENRE [NAME...]", "--explain GENRE NAME"]:
             self.assertIn(usage, help_text.stdout)
         version = self.run_tool("--version")
