@@ -19,6 +19,7 @@
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
+#include "symtable/report.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -51,6 +52,19 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// Keeps what the rules would show the user of the character being edited.
+class Recorder : public RulesDialogue {
+ public:
+  char AskKey(std::string_view question) override {
+    reminders.emplace_back(question);
+    return 'n';
+  }
+  void Alert(std::string_view text, std::string_view, std::string_view) override {
+    reminders.emplace_back(text);
+  }
+  void Remind(std::string_view text) override { reminders.emplace_back(text); }
+};
+
 // A sample genre: its file, its name, how many data files it names and at least how many items
 // they define.
 struct SampleGenreCase {
@@ -67,6 +81,7 @@ const SampleGenreCase sampleGenres[] = {
 
 class SampleGenre : public ::testing::Test {
  protected:
+  Recorder recorder;
   void SetUp() override {
     UseMemoryConsole(screenHeight);
     InitQStorage();
@@ -75,14 +90,14 @@ class SampleGenre : public ::testing::Test {
     ResetGenre();
     reminders.clear();
     keyWaits.clear();
-    SetReminderHandler([](std::string_view text) { reminders.emplace_back(text); });
+    SetRulesDialogue(&recorder);
     // Reading must never wait for the user; a wait is recorded and answered "n".
     SetKeyWaitHook([] { keyWaits.push_back(ScreenLine(0)); });
     PushKeys("nnnnnnnnnn");
   }
   void TearDown() override {
     SetKeyWaitHook({});
-    SetReminderHandler(nullptr);
+    SetRulesDialogue(nullptr);
   }
 
   // Loads the genre file and reads its data files; the names of the files read.
@@ -116,7 +131,7 @@ TEST_P(EverySampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
   EXPECT_EQ(files.size(), GetParam().dataFiles);
   for (const std::string& line : ScreenLinesContaining("ERROR")) ADD_FAILURE() << line;
   for (const std::string& line : ScreenLinesContaining("WARNING--")) ADD_FAILURE() << line;
-  for (const std::string& text : reminders) ADD_FAILURE() << "reminder: " << text;
+  for (const std::string& text : reminders) ADD_FAILURE() << "shown: " << text;
   for (const std::string& line : keyWaits) ADD_FAILURE() << "waited for a key: " << line;
   // Every file has a title of its own.
   EXPECT_TRUE(ScreenLinesContaining("Untitled data file").empty());
