@@ -36,7 +36,6 @@ void SetChanged(bool changed) { State().changed = changed; }
 
 namespace edit_internal {
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 uint8_t ScreenContext(const Symbol* symbol) {
   if (symbol == nullptr) return static_cast<uint8_t>(SymbolKind::unknown);

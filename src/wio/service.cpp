@@ -16,7 +16,6 @@ uint16_t UsableHeight = 0;
 
 namespace {
 
-constexpr char enterKey = 13, backspaceKey = 8, escapeKey = 27;
 constexpr size_t argumentTextCapacity = 200;
 constexpr uint16_t editStringCapacity = 500;
 
@@ -89,11 +88,11 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
       GetKey();  // extended keys have no meaning here
       continue;
     }
-    if (key == enterKey) {
+    if (key == KeyCode::enter) {
       PutLineEnd();
       return true;
     }
-    if (key == backspaceKey) {
+    if (key == KeyCode::backspace) {
       if (!text.empty()) {
         text.pop_back();
         StepBack();
@@ -102,7 +101,7 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
       }
       continue;
     }
-    if (key == escapeKey) {
+    if (key == KeyCode::escape) {
       text.clear();
       MoveCursor(startColumn, startRow);
       ClearLineEnd();

@@ -18,6 +18,16 @@ inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, Alt
                       AltC = 46, AltH = 35, AltA = 30, AltU = 22, AltR = 19;
 }  // namespace ScanCode
 
+// Character codes of the keys that are no extended keys.
+namespace KeyCode {
+inline constexpr char backspace = 8, tab = 9, enter = 13, escape = 27;
+}  // namespace KeyCode
+
+// Folds a to z to upper case; every other character stays (keys, hot keys, file names).
+inline char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
 inline constexpr char singleBorder[9] = "\xDA\xC4\xBF\xB3\xB3\xC0\xC4\xD9";
 inline constexpr char doubleBorder[9] = "\xC9\xCD\xBB\xBA\xBA\xC8\xCD\xBC";
