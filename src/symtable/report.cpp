@@ -30,8 +30,7 @@ void ReportUndefinedSymbols() {
   PutLineEnd();
   int lineCount = firstLineCount;
   bool anyFound = false;
-  ForEachSymbolInBuckets([&](const Symbol* symbol) {
-    if (symbol->kind != SymbolKind::unknown) return;
+  for (const Symbol* symbol : UndefinedSymbols()) {
     if (!anyFound) WriteExplanation();
     anyFound = true;
     WritePlaceholder(*symbol);
@@ -39,7 +38,7 @@ void ReportUndefinedSymbols() {
       PressAnyKey();
       lineCount = firstLineCount;
     }
-  });
+  }
   if (!anyFound) {
     PutText("There were no undefined symbols");
     PutLineEnd();

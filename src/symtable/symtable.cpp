@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "symtable/internal.h"
@@ -39,12 +40,23 @@ struct SortedIndex {
   symtable::OrderedIndex entries;
 };
 
+// A symbol that became a placeholder, and when its record was made (0: not known, found from
+// its bucket when needed). The list keeps every placeholder; entries of symbols that were
+// defined since are dropped from time to time.
+struct PlaceholderEntry {
+  Symbol* symbol;
+  uint32_t created;
+};
+
 struct TableState {
   Symbol* buckets[bucketCount] = {};
   SymbolListNode* kindLists[symbolKindCount] = {};
   SymbolListNode* categoryLists[symbolKindCount] = {};
   uint32_t itemCount = 0;
   uint64_t generation = 0;
+  uint32_t recordsMade = 0;
+  std::vector<PlaceholderEntry> placeholders;
+  std::size_t placeholdersKept = 0;  // the list's length after it was last cut down
   Symbol* userCategories[symbolKindCount] = {};
   symtable::NameIndex byName;
   // Categories and lists: the symbols whose `members` may be indexed.
@@ -200,6 +212,17 @@ Symbol* DefineAttribute(const char* name, uint8_t index) {
   return symbol;
 }
 
+// Drops the entries of symbols that are no longer placeholders once the list has doubled, so
+// that it stays about as long as the placeholders are many.
+void NotePlaceholder(Symbol* symbol, uint32_t created) {
+  TableState& table = Table();
+  table.placeholders.push_back({symbol, created});
+  if (table.placeholders.size() < 2 * table.placeholdersKept + 1024) return;
+  std::erase_if(table.placeholders,
+                [](const PlaceholderEntry& e) { return e.symbol->kind != SymbolKind::unknown; });
+  table.placeholdersKept = table.placeholders.size();
+}
+
 void DefineUserCategory(const char* name, SymbolKind itemKind) {
   Symbol* category = Define(name, SymbolKind::category, nullptr);
   category->itemKind = itemKind;
@@ -221,6 +244,9 @@ void InitSymbolTable() {
   std::fill(std::begin(table.userCategories), std::end(table.userCategories), nullptr);
   table.itemCount = 0;
   ++table.generation;
+  table.recordsMade = 0;
+  table.placeholders.clear();
+  table.placeholdersKept = 0;
 
   for (uint8_t i = 0; i < 4; ++i) DefineAttribute(attributeNames[i], i);
   DefineUserCategory("User Entered Equipment", SymbolKind::equipment);
@@ -273,6 +299,8 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
     symbol->hashNext = table.buckets[bucket];
     table.buckets[bucket] = symbol;
     table.byName.Add(symbol, std::string_view(copy, stored.size()), kind);
+    ++table.recordsMade;
+    if (kind == SymbolKind::unknown) NotePlaceholder(symbol, table.recordsMade);
   }
   if (kind == SymbolKind::category || kind == SymbolKind::list) table.listOwners.insert(symbol);
   SetInitialValues(*symbol, kind, category);
@@ -286,6 +314,7 @@ void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   symbol->kind = kind;
   Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
   ++Table().generation;
+  if (kind == SymbolKind::unknown) NotePlaceholder(symbol, 0);
 }
 
 void InsertSorted(SymbolListNode*& list, Symbol* symbol) {
@@ -358,6 +387,58 @@ SymbolListNode*& CategoryList(SymbolKind itemKind) {
 uint32_t ItemCount() { return Table().itemCount; }
 
 uint64_t SymbolGeneration() { return Table().generation; }
+
+std::vector<Symbol*> UndefinedSymbols() {
+  TableState& table = Table();
+  std::vector<PlaceholderEntry>& list = table.placeholders;
+  std::erase_if(list, [](const PlaceholderEntry& e) { return e.symbol->kind != SymbolKind::unknown; });
+  // One entry per symbol, the one that knows when the record was made if any does.
+  std::sort(list.begin(), list.end(), [](const PlaceholderEntry& a, const PlaceholderEntry& b) {
+    if (a.symbol != b.symbol) return std::less<const Symbol*>{}(a.symbol, b.symbol);
+    return a.created > b.created;
+  });
+  list.erase(std::unique(list.begin(), list.end(),
+                         [](const PlaceholderEntry& a, const PlaceholderEntry& b) {
+                           return a.symbol == b.symbol;
+                         }),
+             list.end());
+  table.placeholdersKept = list.size();
+  // Newest first within a bucket: by the order records were made, or where that is not known
+  // for some entry of a bucket, by the place in the bucket's chain.
+  struct Ordered {
+    uint16_t bucket;
+    uint64_t rank;
+    Symbol* symbol;
+  };
+  std::vector<Ordered> ordered;
+  ordered.reserve(list.size());
+  std::vector<bool> walkBucket(bucketCount, false);
+  for (const PlaceholderEntry& e : list) {
+    const uint16_t bucket = HashName(e.symbol->name);
+    ordered.push_back({bucket, ~uint64_t{0} - e.created, e.symbol});
+    if (e.created == 0) walkBucket[bucket] = true;
+  }
+  std::unordered_map<const Symbol*, uint64_t> chainPlace;
+  for (const Ordered& o : ordered)
+    if (walkBucket[o.bucket]) chainPlace.emplace(o.symbol, 0);
+  if (!chainPlace.empty()) {
+    for (uint16_t b = 0; b < bucketCount; ++b) {
+      if (!walkBucket[b]) continue;
+      uint64_t place = 0;
+      for (const Symbol* s = table.buckets[b]; s != nullptr; s = s->hashNext, ++place)
+        if (auto found = chainPlace.find(s); found != chainPlace.end()) found->second = place;
+    }
+    for (Ordered& o : ordered)
+      if (walkBucket[o.bucket]) o.rank = chainPlace[o.symbol];
+  }
+  std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+    return a.bucket != b.bucket ? a.bucket < b.bucket : a.rank < b.rank;
+  });
+  std::vector<Symbol*> symbols;
+  symbols.reserve(ordered.size());
+  for (const Ordered& o : ordered) symbols.push_back(o.symbol);
+  return symbols;
+}
 
 Symbol* BucketHead(uint16_t bucket) {
   return bucket < bucketCount ? Table().buckets[bucket] : nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class SymbolKind : uint8_t {
   attribute = 0, advantage, disadvantage, quirk, skill, spell, equipment,
@@ -153,6 +154,9 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
 
 // Lists the placeholders left by the data files, pausing every 18 lines and at the end.
 void ReportUndefinedSymbols();
+// The placeholders (symbols of kind unknown) in bucket order 0..511, newest first within a
+// bucket, without a walk over the whole table.
+std::vector<Symbol*> UndefinedSymbols();
 
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
