@@ -31,12 +31,18 @@ const char* NameOf(const SymbolListNode* node) {
   return node->symbol != nullptr && node->symbol->name != nullptr ? node->symbol->name : "";
 }
 
-// The ordered view of one of the table's sorted lists. The linked list stays the truth:
-// `head` detects a list that was emptied or replaced behind our back, and every splice is
-// checked against the actual neighbours.
-struct SortedIndex {
-  bool valid = false;
+// What the table knows of one of its sorted lists. The linked list stays the truth: `head`
+// and `tail` detect a list that was emptied, replaced or extended behind our back (it is then
+// walked again), and every splice the index suggests is checked against the neighbours.
+// Data files mostly name items in order, so most insertions go after the tail; a short list
+// is walked, and only a long one keeps an index of its nodes.
+struct SortedList {
+  bool known = false;   // head, tail and count describe the list
+  bool sorted = false;  // strictly, so that insertion after the tail or by index is right
   SymbolListNode* head = nullptr;
+  SymbolListNode* tail = nullptr;
+  std::size_t count = 0;
+  bool indexed = false;  // entries hold every node
   symtable::OrderedIndex entries;
 };
 
@@ -61,7 +67,7 @@ struct TableState {
   symtable::NameIndex byName;
   // Categories and lists: the symbols whose `members` may be indexed.
   std::unordered_set<const Symbol*> listOwners;
-  std::unordered_map<SymbolListNode* const*, SortedIndex> sortedIndexes;
+  std::unordered_map<SymbolListNode* const*, SortedList> sortedLists;
 };
 
 TableState& Table() {
@@ -141,33 +147,47 @@ bool IsIn(SymbolListNode* const* list, SymbolListNode* const (&lists)[N]) {
   return list >= &lists[0] && list < &lists[0] + N;
 }
 
-// Only the table's own lists are indexed; any other list head gets the plain walk, since
+// Only the table's own lists are followed; any other list head gets the plain walk, since
 // nothing tells us when such a list dies and its address is reused.
-SortedIndex* IndexFor(SymbolListNode* const* list) {
+SortedList* StateFor(SymbolListNode* const* list) {
   TableState& table = Table();
-  auto found = table.sortedIndexes.find(list);
-  if (found != table.sortedIndexes.end()) return &found->second;
+  auto found = table.sortedLists.find(list);
+  if (found != table.sortedLists.end()) return &found->second;
   if (!IsIn(list, table.kindLists) && !IsIn(list, table.categoryLists) && !IsSymbolMembers(list))
     return nullptr;
-  return &table.sortedIndexes[list];
+  return &table.sortedLists[list];
 }
 
-// False when the list is not strictly sorted, so the index cannot stand for it.
-bool Rebuild(SortedIndex& index, SymbolListNode* list) {
-  index.entries.Clear();
-  index.head = list;
-  index.valid = false;
-  const SymbolListNode* previous = nullptr;
+// Lists up to this long are walked to insert; longer ones keep an index.
+constexpr std::size_t walkedListLength = 64;
+
+// Walks the list again: its tail, its length and whether it is strictly sorted.
+void Resync(SortedList& state, SymbolListNode* list) {
+  state.known = true;
+  state.sorted = true;
+  state.head = list;
+  state.tail = nullptr;
+  state.count = 0;
+  state.indexed = false;
+  state.entries.Clear();
   for (SymbolListNode* node = list; node != nullptr; node = node->next) {
-    if (previous != nullptr && std::strcmp(NameOf(previous), NameOf(node)) >= 0) {
-      index.entries.Clear();
-      return false;
-    }
-    index.entries.Append(symtable::IndexEntry{symtable::KeyOf(NameOf(node)), node});
-    previous = node;
+    if (state.tail != nullptr && std::strcmp(NameOf(state.tail), NameOf(node)) >= 0)
+      state.sorted = false;
+    state.tail = node;
+    ++state.count;
   }
-  index.valid = true;
-  return true;
+}
+
+bool StillKnown(const SortedList& state, SymbolListNode* list) {
+  return state.known && state.head == list && (state.tail == nullptr) == (list == nullptr) &&
+         (state.tail == nullptr || state.tail->next == nullptr);
+}
+
+void BuildIndex(SortedList& state, SymbolListNode* list) {
+  state.entries.Clear();
+  for (SymbolListNode* node = list; node != nullptr; node = node->next)
+    state.entries.Append(symtable::EntryOf(node));
+  state.indexed = true;
 }
 
 SymbolListNode* NewNode(Symbol* symbol, SymbolListNode* next) {
@@ -178,13 +198,12 @@ SymbolListNode* NewNode(Symbol* symbol, SymbolListNode* next) {
 }
 
 // False when the index disagrees with the list around the insertion point.
-bool IndexedInsert(SortedIndex& index, SymbolListNode*& list, Symbol* symbol) {
-  const char* name = symbol->name != nullptr ? symbol->name : "";
+bool IndexedInsert(SortedList& state, SymbolListNode*& list, Symbol* symbol, const char* name) {
   const symtable::SortKey key = symtable::KeyOf(name);
-  const symtable::OrderedIndex::Position at = index.entries.LowerBound(key);
-  const symtable::IndexEntry* next = index.entries.At(at);
-  if (next != nullptr && symtable::Compare(next->key, key) == 0) return true;
-  const symtable::IndexEntry* before = index.entries.Before(at);
+  const symtable::OrderedIndex::Position at = state.entries.LowerBound(key);
+  const symtable::IndexEntry* next = state.entries.At(at);
+  if (next != nullptr && symtable::Compare(*next, key) == 0) return true;
+  const symtable::IndexEntry* before = state.entries.Before(at);
   SymbolListNode* previous = before != nullptr ? before->node : nullptr;
   SymbolListNode* following = previous != nullptr ? previous->next : list;
   if (following != nullptr && (next == nullptr || following != next->node) &&
@@ -192,17 +211,19 @@ bool IndexedInsert(SortedIndex& index, SymbolListNode*& list, Symbol* symbol) {
     return false;
   SymbolListNode* node = NewNode(symbol, following);
   (previous != nullptr ? previous->next : list) = node;
-  index.entries.Insert(at, symtable::IndexEntry{key, node});
-  index.head = list;
+  state.entries.Insert(at, symtable::EntryOf(node));
+  ++state.count;
   return true;
 }
 
-void LinearInsert(SymbolListNode*& list, Symbol* symbol) {
+// False when a node of an equal name is there already.
+bool LinearInsert(SymbolListNode*& list, Symbol* symbol) {
   const char* name = symbol->name != nullptr ? symbol->name : "";
   SymbolListNode** link = &list;
   while (*link != nullptr && std::strcmp(NameOf(*link), name) < 0) link = &(*link)->next;
-  if (*link != nullptr && std::strcmp(NameOf(*link), name) == 0) return;
+  if (*link != nullptr && std::strcmp(NameOf(*link), name) == 0) return false;
   *link = NewNode(symbol, *link);
+  return true;
 }
 
 Symbol* DefineAttribute(const char* name, uint8_t index) {
@@ -237,7 +258,7 @@ void InitSymbolTable() {
   TableState& table = Table();
   table.byName.Clear();
   table.listOwners.clear();
-  table.sortedIndexes.clear();
+  table.sortedLists.clear();
   std::fill(std::begin(table.buckets), std::end(table.buckets), nullptr);
   std::fill(std::begin(table.kindLists), std::end(table.kindLists), nullptr);
   std::fill(std::begin(table.categoryLists), std::end(table.categoryLists), nullptr);
@@ -289,7 +310,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   Symbol* symbol = Lookup(stored, kind, category);
   if (symbol != nullptr && symbol->kind != SymbolKind::unknown) return nullptr;
   if (symbol != nullptr) {
-    table.sortedIndexes.erase(&symbol->members);
+    table.sortedLists.erase(&symbol->members);
     if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, stored, kind);
   } else {
     symbol = PoolNew<Symbol>();
@@ -319,14 +340,37 @@ void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
 
 void InsertSorted(SymbolListNode*& list, Symbol* symbol) {
   if (symbol == nullptr) return;
-  SortedIndex* index = IndexFor(&list);
-  if (index == nullptr) {
+  SortedList* state = StateFor(&list);
+  if (state == nullptr) {
     LinearInsert(list, symbol);
     return;
   }
-  if (index->valid && index->head == list && IndexedInsert(*index, list, symbol)) return;
-  if (Rebuild(*index, list) && IndexedInsert(*index, list, symbol)) return;
-  LinearInsert(list, symbol);
+  if (!StillKnown(*state, list)) Resync(*state, list);
+  if (!state->sorted) {
+    LinearInsert(list, symbol);
+    state->known = false;
+    return;
+  }
+  const char* name = symbol->name != nullptr ? symbol->name : "";
+  const int order = state->tail != nullptr ? std::strcmp(NameOf(state->tail), name) : -1;
+  if (order == 0) return;
+  if (order < 0) {
+    SymbolListNode* node = NewNode(symbol, nullptr);
+    (state->tail != nullptr ? state->tail->next : list) = node;
+    state->tail = node;
+    ++state->count;
+    if (state->indexed) state->entries.Append(symtable::EntryOf(node));
+  } else {
+    if (!state->indexed && state->count > walkedListLength) BuildIndex(*state, list);
+    if (!state->indexed) {
+      if (LinearInsert(list, symbol)) ++state->count;
+    } else if (!IndexedInsert(*state, list, symbol, name)) {
+      Resync(*state, list);
+      LinearInsert(list, symbol);
+      state->known = false;
+    }
+  }
+  state->head = list;
 }
 
 std::string SymbolDisplayName(const Symbol* symbol) {

@@ -86,7 +86,8 @@ struct PrerequisiteArray {
   Prerequisite* items = nullptr;
 };
 
-// One record for every kind, so a placeholder becomes any kind in place.
+// One record for every kind, so a placeholder becomes any kind in place. The fields are laid
+// out without padding (the table holds one record per item of every data file).
 struct Symbol {
   const char* name = "";
   Symbol* category = nullptr;
@@ -108,20 +109,22 @@ struct Symbol {
   // skill, spell
   uint8_t difficulty = 0;
   uint8_t basedOn = 0;
+  uint8_t specialization = 0;
+  bool techLevel = false;
+  // equipment
+  uint8_t weaponType = 0;
+  // category
+  SymbolKind itemKind = SymbolKind::unknown;
+  // skill, spell
   DefaultNode* defaults = nullptr;
   PrerequisiteArray* prerequisites = nullptr;
   SkillModifierNode* modifiers = nullptr;
   CounterNode* counters = nullptr;
-  uint8_t specialization = 0;
-  bool techLevel = false;
   // equipment
   const char* weaponText = nullptr;
   float weight = 0.0f;
   int32_t cost = 0;
-  uint8_t weaponType = 0;
   void* weapon = nullptr;
-  // category
-  SymbolKind itemKind = SymbolKind::unknown;
   // category, list
   SymbolListNode* members = nullptr;
   // package
