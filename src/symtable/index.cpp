@@ -1,51 +1,25 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
 #include <new>
 
-#include <sys/mman.h>
-
+#include "qstorage/qstorage.h"
 #include "symtable/internal.h"
 
 namespace symtable {
 
-namespace {
-
-constexpr std::size_t hugePage = std::size_t{2} << 20;
-
-std::size_t MappedSize(std::size_t bytes) { return (bytes + hugePage - 1) / hugePage * hugePage; }
-
-}  // namespace
-
 void* AllocateLargeTable(std::size_t bytes) {
-  if (bytes < hugePage) return ::operator new(bytes);
-  // Mapped one huge page larger, then trimmed to an aligned start.
-  const std::size_t size = MappedSize(bytes);
-  void* mapped = MAP_FAILED;
+  void* table = nullptr;
   // As operator new does: the new handler runs (or throws) while memory is refused.
-  while ((mapped = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) == MAP_FAILED) {
+  while ((table = MapLargeMemory(bytes)) == nullptr) {
     const std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
     handler();
   }
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + hugePage - 1) & ~(hugePage - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  if (aligned - start < hugePage)
-    munmap(reinterpret_cast<void*>(aligned + size), hugePage - (aligned - start));
-  void* table = reinterpret_cast<void*>(aligned);
-  madvise(table, size, MADV_HUGEPAGE);
   return table;
 }
 
-void FreeLargeTable(void* table, std::size_t bytes) {
-  if (bytes < hugePage)
-    ::operator delete(table);
-  else
-    munmap(table, MappedSize(bytes));
-}
+void FreeLargeTable(void* table, std::size_t bytes) { UnmapLargeMemory(table, bytes); }
 
 namespace {
 

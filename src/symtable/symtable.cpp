@@ -70,9 +70,11 @@ struct TableState {
   std::unordered_map<SymbolListNode* const*, SortedList> sortedLists;
 };
 
+// Never destroyed: at the end of the program, taking apart a table of many thousands of
+// names would only cost time.
 TableState& Table() {
-  static TableState table;
-  return table;
+  static TableState* table = new TableState;
+  return *table;
 }
 
 int KindIndex(SymbolKind kind) {
