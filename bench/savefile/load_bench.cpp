@@ -19,10 +19,13 @@
 
 #include "character/character.h"
 #include "character/equipment.h"
+#include "display/display.h"
+#include "edit/edit.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
+#include "symlist/symlist.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -79,7 +82,6 @@ GenreFiles ReadGenreFile(const fs::path& directory) {
   std::exit(1);
 }
 
-void IgnoreReminder(std::string_view) {}
 CalendarDate BenchDate() { return benchDate; }
 
 int keyWaits = 0;
@@ -94,7 +96,6 @@ void StartWithGenre(const GenreFiles& genre) {
   InitSymbolTable();
   ResetGenre();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   SetDateSource(BenchDate);
   SetSaveDateSource(BenchDate);
   for (const std::string& file : genre.dataFiles)
@@ -345,8 +346,21 @@ void BM_ChangeAttribute(benchmark::State& state) {
   RunChange(state, [] { return Lookup("DX", SymbolKind::attribute); },
             [](Symbol* dx, int16_t m) { Take(dx, m); });
 }
+// An advantage to take and drop, or, when the character holds every one that gives nothing
+// (3000 items), one to raise a level and lower again: either change recalculates everything.
+Symbol* ChangeableAdvantage() {
+  for (Symbol* symbol : SymbolsOf(SymbolKind::advantage))
+    if (FindTaken(symbol, SymbolKind::advantage) == nullptr && symbol->gives == nullptr)
+      return symbol;
+  for (Symbol* symbol : SymbolsOf(SymbolKind::advantage)) {
+    const TakenItem* item = FindTaken(symbol, SymbolKind::advantage);
+    if (symbol->gives == nullptr && item->level < symbol->maxIncrements) return symbol;
+  }
+  std::abort();
+}
+
 void BM_ChangeAdvantage(benchmark::State& state) {
-  RunChange(state, [] { return FirstNotTaken(SymbolKind::advantage); },
+  RunChange(state, [] { return ChangeableAdvantage(); },
             [](Symbol* advantage, int16_t m) { Take(advantage, m); });
 }
 void BM_ChangeSkill(benchmark::State& state) {
@@ -359,10 +373,63 @@ void BM_ChangeEquipment(benchmark::State& state) {
 }
 
 #define CHARACTER_SIZES Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
-BENCHMARK(BM_ChangeAttribute)->CHARACTER_SIZES;
-BENCHMARK(BM_ChangeAdvantage)->CHARACTER_SIZES;
+// The changes that recalculate every level, also at 3000 items to show how they grow.
+#define LARGER_SIZES CHARACTER_SIZES->Arg(3000)
+BENCHMARK(BM_ChangeAttribute)->LARGER_SIZES;
+BENCHMARK(BM_ChangeAdvantage)->LARGER_SIZES;
 BENCHMARK(BM_ChangeSkill)->CHARACTER_SIZES;
 BENCHMARK(BM_ChangeEquipment)->CHARACTER_SIZES;
+
+// The loaded character in the editor, with an empty history.
+void StartEditing(int items) {
+  LoadChecked(items);
+  InitDisplay();
+  InitSymlist();
+  InitEdit();
+  ResetHistory();
+}
+
+// BM_ChangeSkill's two changes as the editor records them: each key one step of the history,
+// which keeps a snapshot of the character before and after it.
+void BM_StepRecorded(benchmark::State& state) {
+  LoadedGenre genre;
+  StartEditing(static_cast<int>(state.range(0)));
+  Symbol* skill = MiddleTaken(SymbolKind::skill);
+  for (auto _ : state) {
+    ItemKeyHandler('+', 0, skill);
+    ItemKeyHandler('-', 0, skill);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["taken"] = TakenCount();
+  state.counters["steps"] = static_cast<double>(UndoableSteps());
+
+  // Memory: the whole character once, and what one step adds to the history (the kinds it
+  // did not change are shared with the snapshot before it).
+  const SnapshotPointer before = TakeSnapshot();
+  Take(skill, 1);
+  const SnapshotPointer after = TakeSnapshot(before.get());
+  Take(skill, -1);
+  state.counters["snapshotBytes"] = static_cast<double>(SnapshotBytes(*before));
+  state.counters["stepBytes"] = static_cast<double>(SnapshotBytes(*after, before.get()));
+}
+
+// Alt-U and Alt-R on the step just made: the character restored from its snapshot, the edit
+// screen redrawn, the note shown (and closed by a key).
+void BM_UndoRedo(benchmark::State& state) {
+  LoadedGenre genre;
+  StartEditing(static_cast<int>(state.range(0)));
+  ItemKeyHandler('+', 0, MiddleTaken(SymbolKind::skill));
+  for (auto _ : state) {
+    PushKeys("  ");
+    UndoOrRedo(false);
+    UndoOrRedo(true);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["taken"] = TakenCount();
+}
+
+BENCHMARK(BM_StepRecorded)->CHARACTER_SIZES;
+BENCHMARK(BM_UndoRedo)->CHARACTER_SIZES;
 
 }  // namespace
 

@@ -49,13 +49,12 @@ int16_t LevelInSkill(const Symbol* skill) {
   return BestDefault(skill, true);
 }
 
-// An item's bonuses count once it is taken and carried; skill levels and movement that read
-// them follow at once instead of at the next unrelated change.
+// An item's bonuses count once it is taken and carried; skill levels, movement and the
+// encumbrance limits that read them follow at once instead of at the next unrelated change.
 void FollowEquipmentBonuses(const Symbol* symbol) {
   const Character& c = TheCharacter();
   if (symbol->bonuses == nullptr || !c.autoRecalc || c.giveDepth != 0) return;
-  RecalcSkills();
-  RecalcMovement();
+  RecalcAll();
 }
 
 }  // namespace

@@ -78,6 +78,15 @@ bool SameRecord(const Character& a, const Character& b) {
 
 KindCopy CopyKind(const TakenNode* list) {
   KindCopy copy;
+  std::size_t items = 0, modifiers = 0, comments = 0;
+  for (const TakenNode* node = list; node != nullptr; node = node->next) {
+    ++items;
+    for (const SymbolListNode* m = node->item->modifiers; m != nullptr; m = m->next) ++modifiers;
+    if (node->item->comment != nullptr) ++comments;
+  }
+  copy.items.reserve(items);
+  copy.modifiers.reserve(modifiers);
+  copy.comments.reserve(comments * commentCapacity);
   for (const TakenNode* node = list; node != nullptr; node = node->next) {
     const TakenItem* item = node->item;
     ItemCopy entry;

@@ -18,7 +18,9 @@ DisplayState& State() {
 
 std::string SignedText(int32_t value) {
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  return (value < 0 ? "-" : "+") + std::to_string(magnitude);
+  std::string text(1, value < 0 ? '-' : '+');
+  text += std::to_string(magnitude);
+  return text;
 }
 
 }  // namespace display_internal
@@ -55,7 +57,7 @@ void RedrawAttributesAtHome() { ShowAttributes(attributesHomeColumn, attributesH
 
 void InitDisplay() {
   State() = DisplayState{};
-  SetReminderHandler(ShowReminder);
+  SetRulesDialogue(&ScreenDialogue());
   SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome);
 }
 
@@ -70,6 +72,7 @@ Window AttributesWindow() {
 }
 
 void ShowEditScreen() {
+  AdoptTerminalSize();
   SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome);
   ShowNameLine();
   ShowAttributes(attributesHomeColumn, attributesHomeRow, false);

@@ -68,7 +68,7 @@ void EditAttributes() {
   uint8_t row = rowST;
   for (;;) {
     DrawRow(row, true);
-    const char key = UpperCase(GetKey());
+    const char key = UpperCase(GetCommandKey());
     const char scanCode = key == '\0' ? GetKey() : '\0';
     DrawRow(row, false);
     if (key == '\0') {

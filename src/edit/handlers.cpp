@@ -31,7 +31,17 @@ enum ItemChoice : uint16_t {
 };
 
 // How the history names the steps.
-std::string WithSign(int32_t value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+std::string WithSign(int32_t value) {
+  std::string text = std::to_string(value);
+  if (value >= 0) text.insert(text.begin(), '+');
+  return text;
+}
+
+std::string SignedNumberText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+g", static_cast<double>(value));
+  return text;
+}
 
 std::string NumberText(float value) {
   char text[32];
@@ -124,8 +134,7 @@ void SixthChoice(Symbol* symbol) {
     SetSortingKey(symbol);
   } else if (IsSkillKind(symbol->kind)) {
     const float points = AskPoints("Enter the number of \"free\" skill points: ");
-    EditStep step(SymbolDisplayName(symbol) + " free points " + (points >= 0.0f ? "+" : "") +
-                  NumberText(points));
+    EditStep step(SymbolDisplayName(symbol) + " free points " + SignedNumberText(points));
     Take(symbol, 0, 0, 0, 0.0f, 0.0f, points);
   } else if (IsAdvantageKind(symbol->kind)) {
     const int16_t levels = AskInteger("Enter the number of \"free\" levels: ");

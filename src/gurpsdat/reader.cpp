@@ -10,7 +10,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "character/character.h"
 #include "file/file.h"
 #include "gurpsdat/gurpsdat.h"
 #include "gurpsdat/internal.h"
@@ -294,9 +293,10 @@ bool ReadDataFile(std::string_view name) {
     PutLineEnd();
     return false;
   }
-  // Package costs are measured against an empty character.
-  NewCharacter(false);
+  // Package costs are measured on an empty character of the file's own.
   ResetReader();
+  ScratchCharacter scratch;
+  Reader().scratch = &scratch;
   const bool result = ReadSections(*file);
   std::fclose(handle);
   ResetReader();

@@ -114,7 +114,9 @@ std::string TagAttributes(std::string_view attributes, bool marked) {
     if (text[at - 1] != ' ') continue;  // text starts with a blank, so at >= 1
     std::size_t end = text.find('"', at + classStart.size());
     if (end == std::string::npos) break;
-    text.insert(end, " " + std::string(markClass));
+    std::string mark = " ";
+    mark += markClass;
+    text.insert(end, mark);
     return text;
   }
   text.append(" class=\"").append(markClass).append("\"");

@@ -79,7 +79,7 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
   for (;;) {
     RaiseWindow(menu);
     DrawHighlighted(menu, items[selected - 1], selected);
-    char key = GetKey();
+    char key = GetCommandKey();
     char scanCode = key == 0 ? GetKey() : 0;
     SelectOutput(menu);
     DrawItem(items[selected - 1], selected);

@@ -1,34 +1,28 @@
 // The program entry: module set-up in dependency order, then the program body or a tool.
 
-#include "character/character.h"
-#include "display/display.h"
-#include "edit/edit.h"
 #include "file/file.h"
-#include "help/help.h"
-#include "html/html.h"
-#include "qstorage/qstorage.h"
 #include "quorvine/shell.h"
-#include "symlist/symlist.h"
-#include "symtable/symtable.h"
+#include "quorvine/state.h"
 #include "quorvine/tools.h"
 #include "wio/wio.h"
 
+#include <string_view>
+#include <vector>
+
 int main(int argc, char** argv) {
-  SetProgramArguments(argc, argv);
+  // "--mono" may stand anywhere; it is no genre or character name.
+  std::vector<char*> arguments(argv, argv + argc);
+  const bool monochrome = std::erase_if(arguments, [](const char* argument) {
+                            return std::string_view(argument) == monoOption;
+                          }) > 0;
+  SetProgramArguments(static_cast<int>(arguments.size()), arguments.data());
   const ToolRequest tool = ParseToolRequest(ProgramArguments());
   if (tool.command == ToolCommand::none) {
-    if (!UseTerminalConsole()) return 1;
+    if (!UseTerminalConsole(monochrome)) return 1;
   } else if (std::optional<int> status = StartTool(tool)) {
     return *status;
   }
-  InitQStorage();
-  InitSymbolTable();
-  InitCharacterModule();
-  InitHelp();
-  InitEdit();
-  InitSymlist();
-  InitDisplay();
-  ResetHtml();
+  ResetProgramState();
   if (tool.command != ToolCommand::none) return RunTool(tool);
   RunProgram();
 }

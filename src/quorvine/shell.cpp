@@ -14,6 +14,7 @@
 #include "profile/profile.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
+#include "symtable/report.h"
 #include "symtable/symtable.h"
 #include "version/version.h"
 #include "wio/wio.h"
@@ -106,8 +107,11 @@ constexpr MenuEntry mainMenu[] = {
   HideWindow(MainScreen());
   ClearWindow();
   ShowEditScreen();
-  for (;;)
+  for (;;) {
+    // A terminal resized since the last command gets the edit screen laid out anew.
+    if (AdoptTerminalSize()) ShowEditScreen();
     if (const MenuEntry* chosen = PickEntry(mainMenu, mainMenuTopic)) chosen->action();
+  }
 }
 
 }  // namespace

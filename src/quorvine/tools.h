@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The full-screen program (none), an answer without game data, or a tool that reads the genre.
@@ -17,6 +18,9 @@ struct ToolRequest {
   std::string characterName;
   bool forWeb = false;
 };
+
+// The option for screens without colours; main takes it out before the others are read.
+inline constexpr std::string_view monoOption = "--mono";
 
 // Reads the program arguments (after the program name).
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments);

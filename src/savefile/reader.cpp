@@ -163,7 +163,10 @@ class SaveFileReader {
   }
 
   void Unknown(std::string_view name) {
-    PrintLine("\"" + std::string(name) + "\" is unknown.  It will be ignored.");
+    std::string message(1, '"');
+    message += name;
+    message += "\" is unknown.  It will be ignored.";
+    PrintLine(message);
     errorMark_ = true;
     SetLastItem(nullptr);
   }

@@ -44,7 +44,9 @@ const char* ElementName(SymbolKind kind) {
 
 std::string SignedNumber(int16_t value) {
   int32_t magnitude = value < 0 ? -int32_t{value} : value;
-  return (value < 0 ? "-" : "+") + std::to_string(magnitude);
+  std::string text(1, value < 0 ? '-' : '+');
+  text += std::to_string(magnitude);
+  return text;
 }
 
 void WriteDetailLine(XmlWriter& out, const TakenItem& item) {
@@ -119,9 +121,14 @@ std::string XmlExportText(std::string_view today) {
   out.EndLine();
   for (uint8_t i = 0; i < 4; ++i) {
     out.Line(" <attribute>");
-    out.Line(std::string("  <name>") + attributeNames[i] + "</name> <value>" +
-             std::to_string(static_cast<uint16_t>(c.attributes[i])) + "</value> <cost>" +
-             SignedNumber(AttributeCost(c.attributes[i], i)) + "</cost>");
+    std::string line = "  <name>";
+    line += attributeNames[i];
+    line += "</name> <value>";
+    line += std::to_string(static_cast<uint16_t>(c.attributes[i]));
+    line += "</value> <cost>";
+    line += SignedNumber(AttributeCost(c.attributes[i], i));
+    line += "</cost>";
+    out.Line(line);
     out.Line(" </attribute>");
   }
   for (SymbolKind kind : savedKinds) {

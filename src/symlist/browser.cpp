@@ -114,6 +114,7 @@ struct Browser {
   bool Build();
   void DrawLine(size_t index, int16_t screenRow, bool highlight);
   void DrawPage(size_t first);
+  bool HeightChanged() const;
   void DrawTakenBeside();
   void Refresh();
   void Find();
@@ -244,6 +245,13 @@ void Browser::DrawPage(size_t first) {
     ++shown;
   }
   Header(shown);
+}
+
+// The terminal was resized while a nested list ran: the window has another height.
+bool Browser::HeightChanged() const {
+  if (window == nullptr) return false;
+  const ConsoleWindow d = QueryWindow(window);
+  return d.bottom - d.top + (d.framed ? -1 : 1) != static_cast<int>(height);
 }
 
 void Browser::MoveDown(size_t count) {
@@ -390,7 +398,9 @@ void Browser::Refresh() {
   size_t index = std::min(current, lines.size() - 1);
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].symbol == kept) index = i;
-  const size_t first = index - std::min(index, above);
+  // The current line keeps its row, or takes the last one when the window got shorter.
+  const size_t rowsBelowHeader = height > firstListRow ? height - firstListRow : 0;
+  const size_t first = index - std::min({index, above, rowsBelowHeader});
   current = index;
   row = static_cast<int16_t>(firstListRow + (index - first));
   DrawPage(first);
@@ -419,7 +429,7 @@ void Browser::Find() {
 
 void Browser::Run() {
   for (;;) {
-    if (generation != CharacterGeneration()) Refresh();
+    if (generation != CharacterGeneration() || HeightChanged()) Refresh();
     if (lines.empty()) {
       HideWindow(window);
       return;
@@ -432,7 +442,7 @@ void Browser::Run() {
     if (ModifierList() && !inCategoryMode)
       ShowItemDetails(highlighted, highlightedTaken, row, height);
     DrawLine(current, row, true);
-    char key = GetKey();
+    char key = GetCommandKey();
     char extended = key == 0 ? GetKey() : 0;
     DrawLine(current, row, false);
 
@@ -538,6 +548,8 @@ bool Browser::Start() {
 }  // namespace
 
 void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler) {
+  // Each list is drawn from scratch, so it follows a new terminal height.
+  AdoptTerminalSize();
   OpenListWindows();
   Browser b;
   b.interactive = interactive && handler != nullptr;

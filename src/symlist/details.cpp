@@ -98,14 +98,15 @@ void Bonuses(DetailWriter& out, const BonusNode* bonuses) {
     std::string text;
     if (bonus->op == opMultiply) text = "*";
     else if (bonus->op == opDivide) text = "/";
-    else if (!bonus->isReal) text = bonus->intValue < 0 ? "-" : "+";
+    else if (!bonus->isReal) text = bonus->intValue < 0 ? '-' : '+';
     if (bonus->isReal) {
       text += FixedText(bonus->realValue, 2, 5);
     } else {
       int32_t value = bonus->intValue;
       text += std::to_string(value < 0 ? -value : value);
     }
-    text += " " + SymbolDisplayName(bonus->target);
+    text += ' ';
+    text += SymbolDisplayName(bonus->target);
     out.Put(text);
   }
 }
@@ -120,9 +121,9 @@ void Gives(DetailWriter& out, const GivesNode* gives) {
     if (target != nullptr) {
       SymbolKind kind = target->kind;
       if (kind == SymbolKind::skill || kind == SymbolKind::spell || kind == SymbolKind::equipment)
-        text += "@" + SignedText(give->level);
+        text += '@' + SignedText(give->level);
       else if (IsAdvantageKind(kind) && target->maxIncrements > 1)
-        text += "@" + std::to_string(give->level);
+        text += '@' + std::to_string(give->level);
     }
     out.Put(text);
   }
@@ -195,8 +196,10 @@ void SkillText(DetailWriter& out, const Symbol* symbol, const TakenItem* taken) 
       std::string element;
       if (i > 0) element = prerequisites->items[i - 1].alternativeFollows ? " OR " : " and ";
       element += SymbolDisplayName(p.target);
-      if (p.level != 0)
-        element += (p.comparison == levelAtLeast ? "@" : "<") + std::to_string(p.level);
+      if (p.level != 0) {
+        element += p.comparison == levelAtLeast ? '@' : '<';
+        element += std::to_string(p.level);
+      }
       out.Put(element);
     }
   }
@@ -212,7 +215,10 @@ std::string CoverageText(uint32_t coverage) {
     while (last + 1 <= 18 && (coverage & (1u << (last + 1))) != 0) ++last;
     if (!text.empty()) text += ",";
     text += std::to_string(first);
-    if (last > first) text += "-" + std::to_string(last);
+    if (last > first) {
+      text += '-';
+      text += std::to_string(last);
+    }
     first = last;
   }
   return text;
@@ -244,9 +250,15 @@ void EquipmentText(DetailWriter& out, const Symbol* symbol, const TakenItem* tak
   switch (EquipmentTypeOf(symbol)) {
     case EquipmentType::weapon: WeaponText(out, symbol); break;
     case EquipmentType::armour:
-      if (const ArmourRecord* armour = ArmourOf(symbol); armour != nullptr)
-        out.Put("  Armor:  PD " + std::to_string(armour->PD) + ", DR " +
-                std::to_string(armour->DR) + ", covers: " + CoverageText(armour->coverage));
+      if (const ArmourRecord* armour = ArmourOf(symbol); armour != nullptr) {
+        std::string text = "  Armor:  PD ";
+        text += std::to_string(armour->PD);
+        text += ", DR ";
+        text += std::to_string(armour->DR);
+        text += ", covers: ";
+        text += CoverageText(armour->coverage);
+        out.Put(text);
+      }
       break;
     case EquipmentType::shield:
       if (const ArmourRecord* armour = ArmourOf(symbol); armour != nullptr)

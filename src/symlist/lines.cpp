@@ -17,7 +17,7 @@ std::string SignedRealText(float value, int16_t width) {
   float whole = std::trunc(magnitude);
   std::string text;
   if (magnitude - whole < wholeTolerance) {
-    text = value > -wholeTolerance ? "+" : "-";
+    text = value > -wholeTolerance ? '+' : '-';
     text += FixedText(whole, 0);
   } else {
     if (value > wholeTolerance) text = "+";
@@ -43,8 +43,9 @@ std::string OfferedLine(const Symbol* symbol) {
     case SymbolKind::disadvantage:
     case SymbolKind::quirk: {
       std::string line = RightText(SignedText(symbol->initialCost), 4);
-      line += symbol->incrementCost != 0 ? FieldOf("/" + SignedText(symbol->incrementCost), 4)
-                                         : std::string(4, ' ');
+      std::string increment(1, '/');
+      increment += SignedText(symbol->incrementCost);
+      line += symbol->incrementCost != 0 ? FieldOf(increment, 4) : std::string(4, ' ');
       return line + " " + name;
     }
     case SymbolKind::skill:
@@ -74,9 +75,15 @@ std::string TakenLine(const TakenItem* item) {
     }
     case SymbolKind::skill:
     case SymbolKind::spell:
-      return " " + FieldOf(name, 24) + RightText(std::to_string(item->level), 3) +
-             (item->points < 0.1f ? std::string("  ---") : FixedText(item->points, 1, 5)) + " " +
-             std::string(DifficultyName(symbol));
+    {
+      std::string line(1, ' ');
+      line += FieldOf(name, 24);
+      line += RightText(std::to_string(item->level), 3);
+      line += item->points < 0.1f ? std::string("  ---") : FixedText(item->points, 1, 5);
+      line += ' ';
+      line += DifficultyName(symbol);
+      return line;
+    }
     case SymbolKind::equipment: {
       std::string line(1, item->inUse < carriedLocationCount ? carriedLetters[item->inUse] : 'e');
       line += item->sortChar == noSortChar ? ' ' : static_cast<char>(item->sortChar);

@@ -60,7 +60,9 @@ void OpenListWindows() {
 
 std::string SignedText(int32_t value) {
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  return (value < 0 ? "-" : "+") + std::to_string(magnitude);
+  std::string text(1, value < 0 ? '-' : '+');
+  text += std::to_string(magnitude);
+  return text;
 }
 
 std::string FixedText(float value, int16_t decimals, int16_t width) {

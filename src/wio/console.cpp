@@ -23,6 +23,7 @@ class MemoryBackEnd : public BackEnd {
     if (character != 0) return PcKey{character, 0};
     return PcKey{0, NextScripted()};
   }
+  int16_t TerminalRows() const override { return State().memoryTerminalRows; }
   void Pause(uint32_t milliseconds) override { State().pausedMilliseconds += milliseconds; }
   void End() override {}
 
@@ -72,6 +73,10 @@ void FatalStopWithMessage(std::string_view message) { StopAfterScreen(message); 
 void UseMemoryConsole(int rows) {
   EndConsole();
   StartConsole(static_cast<int16_t>(std::clamp(rows, 25, 1000)), MakeMemoryBackEnd());
+}
+
+void ResizeMemoryConsole(int rows) {
+  State().memoryTerminalRows = static_cast<int16_t>(std::clamp(rows, 25, 1000));
 }
 
 void ResetWio() {
@@ -124,7 +129,13 @@ void NormalStop() {
   std::exit(0);
 }
 
-char GetKey() {
+namespace {
+
+constexpr char ctrlC = 3, ctrlBackslash = 28;
+
+// Ctrl-C and Ctrl-\ reach the program as keys, not as signals: they quit (Alt-X, which asks
+// first when there are unsaved changes) where commands work, and cancel (Esc) elsewhere.
+char ReadKey(bool commandsWork) {
   ConsoleState& state = State();
   if (state.pendingScanCode) {
     char scanCode = *state.pendingScanCode;
@@ -133,9 +144,17 @@ char GetKey() {
   }
   RefreshScreen();
   PcKey key = state.backEnd->ReadKey();
+  if (key.character == ctrlC || key.character == ctrlBackslash)
+    key = commandsWork ? PcKey{0, ScanCode::AltX} : PcKey{escapeKey, 0};
   if (key.character == 0) State().pendingScanCode = key.scanCode;
   return key.character;
 }
+
+}  // namespace
+
+char GetKey() { return ReadKey(false); }
+
+char GetCommandKey() { return ReadKey(true); }
 
 char WaitForKey() {
   char key = GetKey();

@@ -50,6 +50,8 @@ class BackEnd {
   virtual void Present(const std::vector<Cell>& screen, int column, int row, bool cursorVisible) = 0;
   // Waits for the next key.
   virtual PcKey ReadKey() = 0;
+  // The terminal's height now (at least 25); 0 when it cannot change.
+  virtual int16_t TerminalRows() const { return 0; }
   virtual void Pause(uint32_t milliseconds) = 0;
   // Leaves full-screen mode; called once.
   virtual void End() = 0;
@@ -83,6 +85,7 @@ struct ConsoleState {
   std::deque<char> scriptedKeys;
   std::function<void()> keyWaitHook;
   uint32_t pausedMilliseconds = 0;
+  int16_t memoryTerminalRows = 0;
 };
 
 ConsoleState& State();
@@ -106,7 +109,11 @@ std::optional<unsigned char> UnicodeToCp437(char32_t character);
 std::optional<PcKey> DecodeFunctionKey(int cursesKey);
 // The Alt key of a character that followed Esc; none when it is not a letter.
 std::optional<PcKey> DecodeAltKey(char32_t typed);
-// A typed character: Enter 13, Backspace 8, other characters as their CP437 byte.
+// A typed character: Enter 13, Backspace 8, other characters as their CP437 byte; none for
+// the flow-control keys Ctrl-S and Ctrl-Q.
 std::optional<PcKey> DecodeCharacter(char32_t typed);
+// Whether a cell in these colours is drawn in reverse video and bold without colours: the
+// highlighted rows and the marks.
+bool MarkedInMonochrome(uint8_t foreground, uint8_t background);
 
 }  // namespace wio

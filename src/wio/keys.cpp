@@ -9,6 +9,8 @@ namespace {
 
 constexpr PcKey Extended(char scanCode) { return PcKey{0, scanCode}; }
 
+constexpr char32_t ctrlQ = 17, ctrlS = 19;
+
 // PC scan codes of the letter keys, 'A' to 'Z'.
 constexpr char letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                       49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
@@ -52,8 +54,9 @@ std::optional<PcKey> DecodeCharacter(char32_t typed) {
     case 8: return PcKey{8, 0};
     default: break;
   }
-  // A 0 would read as the start of an extended key.
-  if (typed == 0) return std::nullopt;
+  // A 0 would read as the start of an extended key. Ctrl-S and Ctrl-Q, typed from the habit of
+  // flow control, do nothing.
+  if (typed == 0 || typed == ctrlS || typed == ctrlQ) return std::nullopt;
   if (typed < 0x20) return PcKey{static_cast<char>(typed), 0};
   std::optional<unsigned char> byte = UnicodeToCp437(typed);
   if (!byte) return std::nullopt;

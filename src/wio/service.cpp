@@ -355,7 +355,7 @@ void WriteSignedReal(float value, int16_t width, int16_t decimals) {
   float whole = std::trunc(magnitude);
   std::string text;
   if (magnitude - whole < wholeTolerance) {
-    text = value > -0.001f ? "+" : "-";
+    text = value > -0.001f ? '+' : '-';
     text += FixedDecimalText(whole, 0);
   } else {
     if (value > 0.001f) text = "+";

@@ -235,6 +235,22 @@ void MoveWindow(Window window, int16_t left, int16_t top, int16_t right, int16_t
   ScreenChanged();
 }
 
+bool AdoptTerminalSize() {
+  ConsoleState& state = State();
+  const int16_t rows = state.backEnd->TerminalRows();
+  if (rows < 25 || rows == state.rows) return false;
+  const int16_t oldLast = static_cast<int16_t>(state.rows - 1);
+  state.rows = rows;
+  for (Window window : state.windows) {
+    ConsoleWindow& d = window->definition;
+    if (d.bottom == oldLast) d.bottom = static_cast<int16_t>(rows - 1);
+    FitRectangle(d, rows);
+    ResizeInterior(*window);
+  }
+  ScreenChanged();
+  return true;
+}
+
 ConsoleWindow QueryWindow(Window window) { return window ? window->definition : ConsoleWindow{}; }
 
 std::string ScreenLine(int row) {

@@ -44,7 +44,11 @@ using Window = WindowRecord*;
 void UseMemoryConsole(int rows = 25);
 // Starts the terminal back end (screenRows = terminal height); false, with a message on stderr,
 // when there is no terminal or it is smaller than 80 x 25. Every window made before is forgotten.
-bool UseTerminalConsole();
+// Without colours (`monochrome`, or NO_COLOR set) highlights and marks show in reverse and bold.
+// While it runs, Ctrl-C and Ctrl-\ are keys (see GetCommandKey), Ctrl-S and Ctrl-Q do nothing,
+// the suspend key (Ctrl-Z) stops the program until the shell continues it, and every signal
+// that ends the program puts the terminal back first.
+bool UseTerminalConsole(bool monochrome = false);
 // The stream back end, for runs without a screen: the windows work as usual, and every text
 // written to any of them also goes to `sink`, one line at a time (CP437 bytes without the line
 // end; a wrap ends no line). A key request hands on the unfinished line and is answered at once
@@ -87,8 +91,14 @@ std::vector<std::string> OutputWindowLines();
 // The text as UTF-8, every byte the character the screen shows for it (code page 437).
 std::string Cp437ToUtf8(std::string_view text);
 
-// Screen height, measured at start-up (at least 25).
+// Screen height, measured at start-up (at least 25) and changed by AdoptTerminalSize.
 int16_t screenRows();
+// Lays the screen out for the terminal's height when it changed since: every window that
+// reached the last row reaches the new last row. True when the height changed; called where a
+// screen is drawn from scratch.
+bool AdoptTerminalSize();
+// Memory console: the terminal now has `rows` rows (at least 25), as after a resize.
+void ResizeMemoryConsole(int rows);
 
 // Console platform operations. Output, cursor and colour operations act on the output window.
 // Creates a window (shown on top unless `hidden`), its rectangle clamped and grown to fit.
@@ -143,7 +153,10 @@ void PutNumber(int64_t n, int16_t width);
 // Text right-aligned in at least `width` columns.
 void PutRightAligned(std::string_view text, int16_t width);
 // Waits for a key: a character, or 0 and then (next call) the scan code of an extended key.
+// Ctrl-C and Ctrl-\ give Esc.
 char GetKey();
+// As GetKey, for the loops where the program's commands work: Ctrl-C and Ctrl-\ give Alt-X.
+char GetCommandKey();
 // Waits for one key press (an extended key's scan code is read too); returns GetKey's first value.
 char WaitForKey();
 // The next typed word (echoed); leading blanks and empty lines are skipped, extended keys ignored.

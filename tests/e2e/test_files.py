@@ -215,7 +215,10 @@ class FilesTest(QuorvineTest):
         self.save(q)
         self.assertFalse(os.path.exists(self.path("Tester.RCV")))
         self.assertIn(b"\r\n11\r\n", self.read("Tester.SAV"))
-        self.quit(q)
+        # SIGTERM ends the same way; without unsaved changes nothing is written.
+        os.kill(self.program_pid(q), signal.SIGTERM)
+        self.assertEqual(q.exit_status(), 1)
+        self.assertFalse(os.path.exists(self.path("Tester.RCV")))
 
 
 if __name__ == "__main__":

@@ -21,25 +21,43 @@ SANE_MODES = ("icanon", "echo", "isig", "icrnl", "opost", "onlcr")
 
 
 class ShellSession(Session):
-    """A session that also keeps `stty -a` as the shell sees it after the program, and can run
-    the program under a limit of virtual memory (kB)."""
+    """A session that also keeps `stty -a` as the shell sees it before and after the program
+    and the program's process id, and can run the program under a limit of virtual memory
+    (kB)."""
 
     def __init__(self, binary, args=(), cwd=None, env=None, width=80, height=25, memory_kb=None):
         self.name = "quorvine-e2e-" + uuid.uuid4().hex[:8]
         self.status_file = tempfile.mktemp(prefix="quorvine-status-")
         self.modes_file = self.status_file + ".stty"
+        self.modes_before_file = self.status_file + ".stty-before"
+        self.pid_file = self.status_file + ".pid"
         command = " ".join(shlex.quote(a) for a in [binary, *args])
         environment = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
         limit = f"ulimit -v {memory_kb}; " if memory_kb else ""
-        script = (f"cd {shlex.quote(cwd or os.getcwd())} && {limit}env TERM=xterm-256color "
-                  f"{environment} {command}; s=$?; stty -a > {shlex.quote(self.modes_file)}; "
+        # The program replaces a shell that wrote its process id first.
+        run = f"sh -c 'echo $$ > {shlex.quote(self.pid_file)}; exec \"$0\" \"$@\"' {command}"
+        script = (f"cd {shlex.quote(cwd or os.getcwd())} && "
+                  f"stty -a > {shlex.quote(self.modes_before_file)}; {limit}env "
+                  f"TERM=xterm-256color {environment} {run}; s=$?; "
+                  f"stty -a > {shlex.quote(self.modes_file)}; "
                   f"echo $s > {shlex.quote(self.status_file)}; sleep 30")
         subprocess.run(["tmux", "new-session", "-d", "-s", self.name, "-x", str(width),
                         "-y", str(height), "bash", "-c", script], check=True)
 
-    def terminal_modes(self):
-        with open(self.modes_file) as f:
+    def terminal_modes(self, before=False):
+        with open(self.modes_before_file if before else self.modes_file) as f:
             return f.read().split()
+
+    def pid(self, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(self.pid_file):
+                with open(self.pid_file) as f:
+                    content = f.read().strip()
+                if content:
+                    return int(content)
+            time.sleep(0.1)
+        raise AssertionError("the program did not start")
 
     def pane_flags(self):
         result = subprocess.run(["tmux", "display-message", "-p", "-t", self.name,
@@ -57,8 +75,19 @@ class ShellSession(Session):
 
     def close(self):
         super().close()
-        if os.path.exists(self.modes_file):
-            os.unlink(self.modes_file)
+        for file in (self.modes_file, self.modes_before_file, self.pid_file):
+            if os.path.exists(file):
+                os.unlink(file)
+
+
+def without_size(modes):
+    """`stty -a` words without the terminal's rows and columns."""
+    words = list(modes)
+    for name in ("rows", "columns"):
+        if name in words:
+            at = words.index(name)
+            del words[at:at + 2]
+    return words
 
 
 def sanitized_build():
@@ -67,10 +96,11 @@ def sanitized_build():
 
 
 class RobustnessTest(QuorvineTest):
-    def start_checked(self, *args, cwd=None, data=DATA, width=80, height=25, memory_kb=None):
+    def start_checked(self, *args, cwd=None, data=DATA, width=80, height=25, memory_kb=None,
+                      env=None):
         session = ShellSession(BINARY, args, cwd=cwd or self.characters,
-                               env={"QUORVINE_DIR": data}, width=width, height=height,
-                               memory_kb=memory_kb)
+                               env={"QUORVINE_DIR": data, **(env or {})}, width=width,
+                               height=height, memory_kb=memory_kb)
         self.addCleanup(session.close)
         return session
 
@@ -78,18 +108,30 @@ class RobustnessTest(QuorvineTest):
         self.assertEqual(q.exit_status(), status)
         modes = q.terminal_modes()
         self.assertEqual([m for m in SANE_MODES if m not in modes], [], " ".join(modes))
+        # Every mode as it was before the program, the size aside (a test may resize).
+        self.assertEqual(without_size(modes), without_size(q.terminal_modes(before=True)))
         self.assertEqual(q.pane_flags(), {"full-screen": False, "cursor shown": True})
+
+    def quit(self, q):
+        """Ctrl-C where commands work quits, asking first when the character changed."""
+        q.keys("C-c")
+        time.sleep(0.3)
+        if "quit? (y/n)" in q.screen():
+            q.keys("y")
 
 
 class InterruptTest(RobustnessTest):
-    def test_ctrl_c_anywhere_stops_with_status_1_and_a_sane_terminal(self):
+    def test_ctrl_c_cancels_questions_and_quits_where_commands_work(self):
         def genre_question(q):
             q.wait_for("Press any key to continue", timeout=15)
             q.keys("Space")
             q.wait_for("Which one do you want to use")
-
-        def name_dialogue(q):
-            q.wait_for("Character/template name?", timeout=20)
+            q.text("FANT")
+            q.keys("C-c")
+            # The line editor takes no Esc: the question is still there to answer.
+            q.text("ASY")
+            q.keys("Enter")
+            new_character(q)
 
         def main_menu(q):
             new_character(q)
@@ -98,31 +140,44 @@ class InterruptTest(RobustnessTest):
             new_character(q)
             q.keys("e", "s")
             q.wait_for("skill categories shown")
+            q.keys("C-c")
+            q.wait_for("quit? (y/n)")
+            q.keys("C-c")
+            # Esc in the question means no: the list is still there.
+            q.wait_for("skill categories shown")
 
         def number_prompt(q):
             new_character(q)
             q.keys("e", "a", "Space", "l")
             q.wait_for("Enter the new level:")
             q.text("1")
+            q.keys("C-c")
+            q.text("1")
+            q.keys("Enter")
+            q.wait_for("+10  ST:  11")
+            q.keys("Escape")
 
         def text_prompt(q):
             new_character(q)
             q.keys("e", "v", "Space", "Enter")
             q.wait_for("Enter the new advantage:")
             q.text("Luc")
+            q.keys("C-c")
+            # Esc in the line editor empties the answer.
+            self.assertNotIn("Luc", q.screen())
+            q.keys("Enter")
 
-        cases = [("genre question", (), genre_question),
-                 ("name dialogue", ("FANTASY",), name_dialogue),
-                 ("main menu", ("FANTASY",), main_menu),
-                 ("edit list", ("FANTASY",), edit_list),
-                 ("AskInteger prompt", ("FANTASY",), number_prompt),
-                 ("AskString prompt", ("FANTASY",), text_prompt)]
-        for name, args, reach in cases:
+        cases = [("genre question", (), genre_question, 0),
+                 ("unchanged main menu", ("FANTASY",), main_menu, 0),
+                 ("edit list", ("FANTASY",), edit_list, 0),
+                 ("AskInteger prompt", ("FANTASY",), number_prompt, 0),
+                 ("AskString prompt", ("FANTASY",), text_prompt, 0)]
+        for name, args, reach, status in cases:
             with self.subTest(name):
                 q = self.start_checked(*args)
                 reach(q)
-                q.keys("C-c")
-                self.assertEndedSanely(q)
+                self.quit(q)
+                self.assertEndedSanely(q, status=status)
                 q.close()
 
 
@@ -144,8 +199,8 @@ class ResizeTest(RobustnessTest):
                 q.wait_for("Help for Quorvine")
                 q.keys("Space")
                 self.assertEqual(q.wait_for(shown), before)
-                q.keys("C-c")
-                self.assertEndedSanely(q)
+                self.quit(q)
+                self.assertEndedSanely(q, status=0)
                 q.close()
 
 

@@ -147,7 +147,7 @@ class ToolsTest(QuorvineTest):
     def test_help_version_and_bad_usage(self):
         help_text = self.run_tool("--help")
         self.assertEqual((help_text.returncode, help_text.stderr), (0, ""))
-        for usage in ["quorvine [GENRE [CHARACTER]]", "--check GENRE", "--sheet GENRE NAME [--web]"]:
+        for usage in ["quorvine [--mono] [GENRE [CHARACTER]]", "--check GENRE", "--sheet GENRE NAME [--web]"]:
             self.assertIn(usage, help_text.stdout)
         version = self.run_tool("--version")
         self.assertEqual((version.returncode, version.stdout), (0, "Quorvine 6.66i (21 March 2006)\n"))

@@ -247,4 +247,46 @@ TEST_F(BrowseTest, SpaceShowsDetailsWhileTheHandlerRunsAndEscRedrawsTheTakenList
   EXPECT_EQ(Cells(after, 3, 41, 6), " Knife");
 }
 
+TEST_F(BrowseTest, AfterANestedListFollowedANewHeightThePageIsRedrawnAroundTheCursor) {
+  Symbol* many = ManySkills(30);
+  struct Case {
+    const char* name;
+    int downs;  // moves before the resize
+    int rows;   // the new terminal height
+    std::string header;
+    int cursorRow;  // screen row of the highlighted line afterwards
+  } cases[] = {
+      {"grown", 5, 40, "28 of 30 Many shown", firstRow + 5},
+      {"shrunk below the cursor", 20, 25, "13 of 30 Many shown", lastRow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rows == 25) {
+      // Start from the taller screen.
+      ResizeMemoryConsole(40);
+      AdoptTerminalSize();
+    }
+    Screen after;
+    int cursorRow = -1;
+    onHandler = [&](const HandlerCall& call) {
+      if (call.key != '!') return;
+      ResizeMemoryConsole(c.rows);
+      BrowseList(false, KindBit(SymbolKind::skill), nullptr, {});
+      // The screen as the outer list shows it at its next key.
+      SetKeyWaitHook([&] {
+        after = Capture();
+        cursorRow = CursorRowOf(0, firstRow, c.rows - 2);
+      });
+    };
+    std::vector<std::string> keys(static_cast<size_t>(c.downs), down);
+    keys.push_back("!");
+    keys.push_back(esc);
+    Browse(KindBit(SymbolKind::skill), many, keys);
+    ASSERT_EQ(after.size(), static_cast<size_t>(c.rows));
+    EXPECT_EQ(SkillRow(after, headerRow), c.header);
+    EXPECT_EQ(SkillRow(after, c.cursorRow), SkillLine(c.downs));
+    EXPECT_EQ(cursorRow, c.cursorRow);
+  }
+}
+
 }  // namespace

@@ -63,6 +63,10 @@ TEST(KeyDecoding, TypedCharactersBecomeCp437) {
       {"sharp s", U'\u00DF', Plain(0xE1)},
       {"no CP437 byte", U'\u20AC', std::nullopt},
       {"NUL is never a key", 0, std::nullopt},
+      {"Ctrl-S is no flow control and no key", 19, std::nullopt},
+      {"Ctrl-Q likewise", 17, std::nullopt},
+      {"Ctrl-C is a key", 3, Plain(3)},
+      {"Ctrl-backslash is a key", 28, Plain(28)},
   };
   for (const Case& c : cases) EXPECT_EQ(wio::DecodeCharacter(c.typed), c.key) << c.name;
 }
@@ -79,6 +83,44 @@ TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
     ASSERT_TRUE(back.has_value()) << byte;
     EXPECT_EQ(*back, byte);
   }
+}
+
+TEST(InterruptKeys, CancelInQuestionsAndQuitWhereCommandsWork) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool commandsWork;
+    std::vector<char> read;  // what GetCommandKey / GetKey and the following GetKey give
+  } cases[] = {
+      {"Ctrl-C in a question", "\x03", false, {27}},
+      {"Ctrl-backslash in a question", "\x1c", false, {27}},
+      {"Ctrl-C in a menu or list", "\x03", true, {0, 45}},
+      {"Ctrl-backslash in a menu or list", "\x1c", true, {0, 45}},
+      {"other keys pass", "a", true, {'a'}},
+  };
+  for (const Case& c : cases) {
+    UseMemoryConsole(25);
+    PushKeys(c.typed);
+    std::vector<char> read{c.commandsWork ? GetCommandKey() : GetKey()};
+    if (read[0] == 0) read.push_back(GetKey());
+    EXPECT_EQ(read, c.read) << c.name;
+  }
+}
+
+TEST(Monochrome, HighlightsAndMarksShowInReverse) {
+  struct Case {
+    const char* name;
+    uint8_t foreground, background;
+    bool marked;
+  } cases[] = {
+      {"screen text", 15, 0, false},      {"list text", 15, 1, false},
+      {"note text", 14, 0, false},        {"alert text", 15, 4, false},
+      {"frame", 7, 0, false},             {"screen highlight", 0, 7, true},
+      {"list highlight", 1, 7, true},     {"menu highlight", 0, 6, true},
+      {"red mark", 4, 0, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wio::MarkedInMonochrome(c.foreground, c.background), c.marked) << c.name;
 }
 
 }  // namespace

@@ -197,4 +197,28 @@ TEST_F(WindowsTest, BorderAndTextColoursShowOnTheScreen) {
   EXPECT_EQ(QueryWindow(w).foreground, 15);
 }
 
+TEST_F(WindowsTest, WindowsReachingTheLastRowFollowANewTerminalHeight) {
+  Window list = CreateWindow(Definition(0, 9, 39, 24, doubleBorder));
+  Window box = CreateWindow(Definition(26, 10, 56, 20, singleBorder));
+  SelectOutput(list);
+  PutText("kept");
+  EXPECT_FALSE(AdoptTerminalSize()) << "no resize yet";
+  struct Step {
+    int rows;
+    int16_t listBottom;
+  } steps[] = {{40, 39}, {30, 29}, {25, 24}};
+  for (const Step& step : steps) {
+    ResizeMemoryConsole(step.rows);
+    EXPECT_TRUE(AdoptTerminalSize()) << step.rows;
+    EXPECT_FALSE(AdoptTerminalSize()) << "taken up once";
+    EXPECT_EQ(screenRows(), step.rows);
+    EXPECT_EQ(QueryWindow(MainScreen()).bottom, step.rows - 1);
+    EXPECT_EQ(QueryWindow(list).bottom, step.listBottom);
+    EXPECT_EQ(QueryWindow(list).top, 9);
+    EXPECT_EQ(QueryWindow(box).bottom, 20) << "a window above the last row stays";
+    EXPECT_EQ(ScreenLine(10).substr(1, 4), "kept");
+    EXPECT_EQ(ScreenLine(step.rows - 1).substr(0, 1), "\xC8") << "the list's corner";
+  }
+}
+
 }  // namespace
