@@ -164,6 +164,9 @@ void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit);
 // The placeholders (symbols of kind unknown) in bucket order 0..511, newest first within a
 // bucket, without a walk over the whole table.
 std::vector<Symbol*> UndefinedSymbols();
+// A placeholder's line of that report: "unknown", ", category=" and its category, ": " and
+// its name.
+std::string PlaceholderText(const Symbol& symbol);
 
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
