@@ -21,7 +21,6 @@
 
 namespace {
 
-void IgnoreReminder(std::string_view) {}
 
 }  // namespace
 
@@ -35,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitSymbolTable();
   ResetGenre();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   NewCharacter(false);
   if (!ReadDataFile(QUORVINE_FUZZ_DATA "/grimoire.dta")) {
     std::fputs("grimoire_fuzz: the data file does not read cleanly\n", stderr);

@@ -17,7 +17,6 @@
 
 namespace {
 
-void IgnoreReminder(std::string_view) {}
 
 const std::string& InputPath() {
   static const std::string path = [] {
@@ -42,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitQStorage();
   InitSymbolTable();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   ReadDataFile(InputPath());
   std::remove(InputPath().c_str());
   return 0;

@@ -27,7 +27,6 @@
 
 namespace {
 
-void IgnoreReminder(std::string_view) {}
 
 CalendarDate FixedDate() { return CalendarDate{2005, 1, 3}; }
 
@@ -77,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   genre.genreName = "Fantasy";
   SetGenre(genre);
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   SetDateSource(FixedDate);
   SetSaveDateSource(FixedDate);
   NewCharacter(false);

@@ -68,7 +68,6 @@ std::string WritePackageFile(int packages) {
   return path.string();
 }
 
-void IgnoreReminder(std::string_view) {}
 
 void StartClean() {
   UseMemoryConsole(25);
@@ -76,7 +75,6 @@ void StartClean() {
   InitSymbolTable();
   ResetGenre();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
 }
 
 // Stops with what the reader printed.

@@ -17,7 +17,6 @@
 
 namespace {
 
-void IgnoreReminder(std::string_view) {}
 
 // The data files of a genre of `items` items, generated once per size.
 const std::vector<std::string>& GenreFiles(int items) {
@@ -56,7 +55,6 @@ void BM_ReadGenre(benchmark::State& state) {
     InitQStorage();
     InitSymbolTable();
     InitCharacterModule();
-    SetReminderHandler(IgnoreReminder);
     state.ResumeTiming();
     for (const std::string& file : files)
       if (!ReadDataFile(file)) state.SkipWithError("the genre has errors");

@@ -82,7 +82,6 @@ GenreFiles ReadGenreFile(const fs::path& directory) {
   std::exit(1);
 }
 
-void IgnoreReminder(std::string_view) {}
 CalendarDate BenchDate() { return benchDate; }
 
 int keyWaits = 0;
@@ -97,7 +96,6 @@ void StartWithGenre(const GenreFiles& genre) {
   InitSymbolTable();
   ResetGenre();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   SetDateSource(BenchDate);
   SetSaveDateSource(BenchDate);
   for (const std::string& file : genre.dataFiles)
@@ -348,8 +346,21 @@ void BM_ChangeAttribute(benchmark::State& state) {
   RunChange(state, [] { return Lookup("DX", SymbolKind::attribute); },
             [](Symbol* dx, int16_t m) { Take(dx, m); });
 }
+// An advantage to take and drop, or, when the character holds every one that gives nothing
+// (3000 items), one to raise a level and lower again: either change recalculates everything.
+Symbol* ChangeableAdvantage() {
+  for (Symbol* symbol : SymbolsOf(SymbolKind::advantage))
+    if (FindTaken(symbol, SymbolKind::advantage) == nullptr && symbol->gives == nullptr)
+      return symbol;
+  for (Symbol* symbol : SymbolsOf(SymbolKind::advantage)) {
+    const TakenItem* item = FindTaken(symbol, SymbolKind::advantage);
+    if (symbol->gives == nullptr && item->level < symbol->maxIncrements) return symbol;
+  }
+  std::abort();
+}
+
 void BM_ChangeAdvantage(benchmark::State& state) {
-  RunChange(state, [] { return FirstNotTaken(SymbolKind::advantage); },
+  RunChange(state, [] { return ChangeableAdvantage(); },
             [](Symbol* advantage, int16_t m) { Take(advantage, m); });
 }
 void BM_ChangeSkill(benchmark::State& state) {
@@ -362,8 +373,10 @@ void BM_ChangeEquipment(benchmark::State& state) {
 }
 
 #define CHARACTER_SIZES Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
-BENCHMARK(BM_ChangeAttribute)->CHARACTER_SIZES;
-BENCHMARK(BM_ChangeAdvantage)->CHARACTER_SIZES;
+// The changes that recalculate every level, also at 3000 items to show how they grow.
+#define LARGER_SIZES CHARACTER_SIZES->Arg(3000)
+BENCHMARK(BM_ChangeAttribute)->LARGER_SIZES;
+BENCHMARK(BM_ChangeAdvantage)->LARGER_SIZES;
 BENCHMARK(BM_ChangeSkill)->CHARACTER_SIZES;
 BENCHMARK(BM_ChangeEquipment)->CHARACTER_SIZES;
 

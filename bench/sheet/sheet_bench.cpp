@@ -66,7 +66,6 @@ std::string WriteDataFile(int perKind) {
   return path.string();
 }
 
-void IgnoreReminder(std::string_view) {}
 
 struct Kinds {
   const char* name;
@@ -94,7 +93,6 @@ void BuildCharacter(int items) {
   InitSymbolTable();
   ResetGenre();
   InitCharacterModule();
-  SetReminderHandler(IgnoreReminder);
   ResetHtml();
   const std::string path = WriteDataFile(items / kindCount * 2 + 2);
   if (!ReadDataFile(path)) Fail(path);

@@ -24,7 +24,6 @@ void FreshWorld() {
   InitSymlist();
   InitDisplay();
   NewCharacter(false);
-  SetReminderHandler([](std::string_view) {});
 }
 
 Symbol* Category(const char* name, SymbolKind itemKind) {

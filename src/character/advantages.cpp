@@ -7,7 +7,6 @@
 #include "character/equipment.h"
 #include "character/internal.h"
 #include "tables/tables.h"
-#include "wio/wio.h"
 
 using namespace character_internal;
 
@@ -16,11 +15,6 @@ namespace {
 constexpr const char* modifiersReminder =
     "There are modifiers available for this item (press -space- then -M-)";
 
-void ShowModifiersReminder() {
-  void (*show)(std::string_view) = State().reminder;
-  if (show != nullptr) show(modifiersReminder);
-  else ShowNote(modifiersReminder);
-}
 
 bool IsAdvantageKind(SymbolKind kind) {
   return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
@@ -107,6 +101,7 @@ void ChangeAttribute(Symbol* attribute, int16_t delta, int16_t newValue) {
 void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t freeDelta) {
   if (symbol == nullptr || !IsAdvantageKind(symbol->kind)) return;
   RulesScope scope;
+  NotePointsChange(symbol);
   Character& c = TheCharacter();
   TakenItem* item = FindTaken(symbol, symbol->kind);
   if (item == nullptr) {
@@ -118,7 +113,7 @@ void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t
     ChangeAdvantage(item, levelDelta, setLevel, freeDelta);
     --c.giveDepth;
     ApplyGives(symbol, +1);
-    if (symbol->extraCategories != nullptr && c.autoRecalc) ShowModifiersReminder();
+    if (symbol->extraCategories != nullptr && c.autoRecalc) TheRulesDialogue().Remind(modifiersReminder);
   } else {
     ChangeAdvantage(item, levelDelta, setLevel, freeDelta);
   }
@@ -129,6 +124,7 @@ void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t
 void TakePackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel) {
   if (symbol == nullptr || symbol->kind != SymbolKind::package) return;
   RulesScope scope;
+  NotePointsChange(symbol);
   Character& c = TheCharacter();
   TakenItem* item = FindTaken(symbol, SymbolKind::package);
   if (item == nullptr) {
@@ -240,4 +236,3 @@ void RecalcAll() {
   RecalcEquipment();
 }
 
-void SetReminderHandler(void (*show)(std::string_view text)) { State().reminder = show; }

@@ -125,10 +125,70 @@ struct CalendarDate {
   int16_t day = 1;      // 1..31
 };
 
+// ---- How the rules reach the user ----
+
+// The prerequisite questions, the alerts and the modifiers reminder of the rules. The rules
+// never talk to the console themselves: the full-screen program installs the screen, tools
+// and tests an answerer that never waits.
+class RulesDialogue {
+ public:
+  virtual ~RulesDialogue() = default;
+  // A question answered with one key; the key given.
+  virtual char AskKey(std::string_view question) = 0;
+  // An alert; the first "%1" and then the first "%2" of the text stand for the arguments.
+  virtual void Alert(std::string_view text, std::string_view first, std::string_view second) = 0;
+  // The reminder that an item has modifiers.
+  virtual void Remind(std::string_view text) = 0;
+};
+
+// Answers every question with one key and shows nothing.
+class FixedAnswerer : public RulesDialogue {
+ public:
+  explicit FixedAnswerer(char answer = 'a') : answer_(answer) {}
+  char AskKey(std::string_view) override { return answer_; }
+  void Alert(std::string_view, std::string_view, std::string_view) override {}
+  void Remind(std::string_view) override {}
+
+ private:
+  char answer_;
+};
+
+// Installs the dialogue the rules use; it must live as long as it is installed. Null installs
+// a FixedAnswerer of "a" (also the dialogue at program start).
+void SetRulesDialogue(RulesDialogue* dialogue);
+// The dialogue installed.
+RulesDialogue& TheRulesDialogue();
+
+// A character of its own, apart from the one being edited, for measuring what packages add:
+// the data-file reader keeps one per file. Its questions are answered with "a" and it shows
+// nothing; the character being edited is never touched.
+class ScratchCharacter {
+ public:
+  // An empty new character with a pool of its own.
+  ScratchCharacter();
+  // Disposes of its pool.
+  ~ScratchCharacter();
+  ScratchCharacter(const ScratchCharacter&) = delete;
+  ScratchCharacter& operator=(const ScratchCharacter&) = delete;
+
+  // Takes the package, with everything it gives, on this character (which keeps it) and
+  // answers the points that added: the package's pointCost on top of those taken before.
+  // The work is that of the changes the take makes, not of the character's size.
+  float MeasurePackage(Symbol* package);
+
+ private:
+  struct Data;
+  Data* data_;
+};
+
 // ---- Record and point totals ----
 
 // At program start: no pool yet, autoRecalc on, giveDepth 0.
 void InitCharacterModule();
+// Everything the rules need, set up anew in this order: the pool, the symbol table, the genre
+// record and the character module. ResetProgramState starts with it; tests of the rules,
+// which have no console, use it alone.
+void ResetGameState();
 // The one character.
 Character& TheCharacter();
 // Replaces the system clock as the date source (tests); null restores the clock.
@@ -221,8 +281,6 @@ void RecalcMovement();
 // then money, carried weight and encumbrance. (Counters are kept by every change and rebuilt
 // from scratch only by RebuildCounters.)
 void RecalcAll();
-// Replaces how the reminder that an item has modifiers is shown (null: a note window).
-void SetReminderHandler(void (*show)(std::string_view text));
 
 // ---- Prerequisites and counters ----
 

@@ -5,7 +5,6 @@
 
 #include "character/character.h"
 #include "character/internal.h"
-#include "wio/wio.h"
 
 using namespace character_internal;
 
@@ -61,7 +60,7 @@ void CountItem(const Symbol* symbol, int16_t delta) {
     std::string_view name = node->symbol->name;
     CounterEntry* entry = FindCounterByName(name);
     if (entry == nullptr) {
-      ShowAlertArgs(undefinedCounter, name, symbol->name);
+      TheRulesDialogue().Alert(undefinedCounter, name, symbol->name);
       continue;
     }
     int16_t before = entry->count;

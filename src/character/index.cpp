@@ -219,6 +219,11 @@ void ClearIndexes() {
   ClearSkillGraph();
 }
 
+void SwapIndexes(std::shared_ptr<void>& stored) {
+  if (!stored) stored = std::make_shared<Indexes>();
+  std::swap(theIndexes, *static_cast<Indexes*>(stored.get()));
+}
+
 TakenItem* IndexedTaken(const Symbol* symbol, SymbolKind kind) {
   auto& map = TheIndexes().taken[static_cast<int>(kind)];
   auto found = map.find(symbol);

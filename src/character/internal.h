@@ -2,23 +2,51 @@
 
 // Shared by the character module's files: the module state and small helpers.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "character/character.h"
 
 namespace character_internal {
 
+// What point totals the changes of one measurement started from: for each symbol taken,
+// changed or dropped, the points its item stood for before its first change.
+struct PointsJournal {
+  std::unordered_map<const Symbol*, float> before;
+};
+
 // The module state: the one character, the DisplayName buffer and the replaceable services.
 struct CharacterState {
   Character record{};
   char displayBuffer[symbolNameCapacity + 4] = {};
   CalendarDate (*dateSource)() = nullptr;
-  void (*reminder)(std::string_view) = nullptr;
+  RulesDialogue* dialogue = nullptr;
+  PointsJournal* journal = nullptr;
   uint32_t generation = 0;  // counts the characters NewCharacter made, never reset
 };
 CharacterState& State();
+
+// The points a taken item stands for in the grand total (0 for none).
+float ItemPoints(const TakenItem* item);
+// Notes, while a measurement runs, the points of the symbol's item before its first change.
+inline void NotePointsChange(const Symbol* symbol) {
+  if (PointsJournal* journal = State().journal; journal != nullptr && symbol != nullptr)
+    if (!journal->before.contains(symbol))
+      journal->before.emplace(symbol, ItemPoints(FindTaken(symbol, symbol->kind)));
+}
+
+// The rules' indexes and the skill graph of a character other than the current one; a fresh
+// store holds those of a new, empty character.
+struct StoredIndexes {
+  std::shared_ptr<void> indexes;
+  std::shared_ptr<void> graph;
+};
+// Trades the current character's indexes (index.cpp) and skill graph (order.cpp) with a store.
+void SwapIndexes(std::shared_ptr<void>& stored);
+void SwapSkillGraph(std::shared_ptr<void>& stored);
 
 // The kinds a character can take (and whose taken items give bonuses).
 bool IsTakenKind(SymbolKind kind);

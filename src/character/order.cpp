@@ -260,6 +260,11 @@ void ClearSkillGraph() {
   theGraph.orderCurrent = false;
 }
 
+void SwapSkillGraph(std::shared_ptr<void>& stored) {
+  if (!stored) stored = std::make_shared<Graph>();
+  std::swap(theGraph, *static_cast<Graph*>(stored.get()));
+}
+
 const std::vector<SkillGroup>& SkillOrder() {
   if (!theGraph.orderCurrent || !GraphAsDefined()) ComputeOrder();
   return theGraph.order;

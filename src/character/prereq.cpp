@@ -5,7 +5,6 @@
 
 #include "character/character.h"
 #include "character/internal.h"
-#include "wio/wio.h"
 
 using namespace character_internal;
 
@@ -53,7 +52,7 @@ void GiveOne(const Prerequisite& item, bool& result) {
       }
       break;
     default:
-      ShowAlertArgs(handleYourself, t->name, "");
+      TheRulesDialogue().Alert(handleYourself, t->name, "");
       result = false;
       break;
   }
@@ -150,9 +149,9 @@ void CheckPrerequisites(SymbolKind kind) {
     std::string question(checkQuestion.substr(0, checkNameAt));
     question += symbol->name;
     question += checkQuestion.substr(checkNameAt);
-    char key = static_cast<char>(std::tolower(static_cast<unsigned char>(AskKey(question))));
+    char key = static_cast<char>(std::tolower(static_cast<unsigned char>(TheRulesDialogue().AskKey(question))));
     if (key == 'g' && !GivePrerequisites(symbol)) {
-      ShowAlert(notAllGiven);
+      TheRulesDialogue().Alert(notAllGiven, "", "");
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include "character/character.h"
 #include "character/equipment.h"
 #include "character/internal.h"
+#include "genre/genre.h"
 #include "tables/tables.h"
 
 namespace character_internal {
@@ -42,6 +43,19 @@ int16_t BasedOnValue(const Symbol* skill) {
   return State().record.attributes[skill->basedOn];
 }
 
+float ItemPoints(const TakenItem* item) {
+  if (item == nullptr) return 0.0f;
+  switch (item->kind) {
+    case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+      return static_cast<float>(ItemCost(item));
+    case SymbolKind::skill: case SymbolKind::spell:
+      // Each item's points count to the half point below, with 0.1 of tolerance.
+      return static_cast<float>(TruncateToInteger(item->points * 2.0f + 0.1f)) / 2.0f;
+    case SymbolKind::package: return item->symbol->packageValueA;
+    default: return 0.0f;
+  }
+}
+
 }  // namespace character_internal
 
 using namespace character_internal;
@@ -70,25 +84,10 @@ std::string_view NameOf(const Symbol* symbol) {
                                                        : std::string_view();
 }
 
-float SkillPointsTotal(SymbolKind kind) {
+float KindTotal(SymbolKind kind) {
   float total = 0.0f;
   for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
-    total += static_cast<float>(TruncateToInteger(node->item->points * 2.0f + 0.1f)) / 2.0f;
-  return total;
-}
-
-float ItemCostTotal(SymbolKind kind) {
-  float total = 0.0f;
-  for (TakenNode* node = State().record.taken[static_cast<int>(kind)]; node; node = node->next)
-    total += static_cast<float>(ItemCost(node->item));
-  return total;
-}
-
-float PackageTotal() {
-  float total = 0.0f;
-  for (TakenNode* node = State().record.taken[static_cast<int>(SymbolKind::package)]; node;
-       node = node->next)
-    total += node->item->symbol->packageValueA;
+    total += ItemPoints(node->item);
   return total;
 }
 
@@ -103,18 +102,18 @@ float AttributeTotal() {
 float Points(SymbolKind selector, bool withDisadvantages) {
   switch (selector) {
     case SymbolKind::attribute: return AttributeTotal();
-    case SymbolKind::advantage: return ItemCostTotal(SymbolKind::advantage);
-    case SymbolKind::disadvantage:
-    case SymbolKind::quirk: return withDisadvantages ? ItemCostTotal(selector) : 0.0f;
+    case SymbolKind::advantage:
     case SymbolKind::skill:
-    case SymbolKind::spell: return SkillPointsTotal(selector);
-    case SymbolKind::package: return PackageTotal();
+    case SymbolKind::spell:
+    case SymbolKind::package: return KindTotal(selector);
+    case SymbolKind::disadvantage:
+    case SymbolKind::quirk: return withDisadvantages ? KindTotal(selector) : 0.0f;
     case SymbolKind::unknown: {
-      float total = AttributeTotal() + ItemCostTotal(SymbolKind::advantage);
+      float total = AttributeTotal() + KindTotal(SymbolKind::advantage);
       if (withDisadvantages)
-        total += ItemCostTotal(SymbolKind::disadvantage) + ItemCostTotal(SymbolKind::quirk);
-      return total + SkillPointsTotal(SymbolKind::skill) + SkillPointsTotal(SymbolKind::spell) +
-             PackageTotal();
+        total += KindTotal(SymbolKind::disadvantage) + KindTotal(SymbolKind::quirk);
+      return total + KindTotal(SymbolKind::skill) + KindTotal(SymbolKind::spell) +
+             KindTotal(SymbolKind::package);
     }
     default:
       // Other kinds have no points.
@@ -141,13 +140,29 @@ void InitCharacterModule() {
   state.record.giveDepth = 0;
   state.record.pool = nullptr;
   state.dateSource = nullptr;
-  state.reminder = nullptr;
+  state.dialogue = nullptr;
+  state.journal = nullptr;
   ClearIndexes();
+}
+
+void ResetGameState() {
+  InitQStorage();
+  InitSymbolTable();
+  SetGenre(GenreRecord{});
+  InitCharacterModule();
 }
 
 Character& TheCharacter() { return State().record; }
 
 void SetDateSource(CalendarDate (*source)()) { State().dateSource = source; }
+
+void SetRulesDialogue(RulesDialogue* dialogue) { State().dialogue = dialogue; }
+
+RulesDialogue& TheRulesDialogue() {
+  static FixedAnswerer answerer;
+  RulesDialogue* dialogue = State().dialogue;
+  return dialogue != nullptr ? *dialogue : answerer;
+}
 
 void NewCharacter(bool isTemplate) {
   Character& c = State().record;

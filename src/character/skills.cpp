@@ -7,7 +7,6 @@
 #include "genre/genre.h"
 #include "character/internal.h"
 #include "tables/tables.h"
-#include "wio/wio.h"
 
 using namespace character_internal;
 
@@ -281,6 +280,7 @@ void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float point
       (symbol->kind != SymbolKind::skill && symbol->kind != SymbolKind::spell))
     return;
   RulesScope scope;
+  NotePointsChange(symbol);
   Character& c = TheCharacter();
   bool canRaise = levelDelta > 0 || pointsDelta > tolerance || setLevel > 0 ||
                   setPoints > tolerance;
@@ -288,10 +288,10 @@ void TakeSkill(Symbol* symbol, int16_t levelDelta, int16_t setLevel, float point
     if (c.giveDepth != 0) {
       GivePrerequisites(symbol);
     } else {
-      char key = static_cast<char>(std::tolower(static_cast<unsigned char>(AskKey(missingQuestion))));
+      char key = static_cast<char>(std::tolower(static_cast<unsigned char>(TheRulesDialogue().AskKey(missingQuestion))));
       if (key == 'n') return;
       if (key == 'g' && !GivePrerequisites(symbol)) {
-        ShowAlert(notAllGiven);
+        TheRulesDialogue().Alert(notAllGiven, "", "");
         RecalcAll();
         return;
       }

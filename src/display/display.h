@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "character/character.h"
 #include "wio/wio.h"
 
 // The attributes panel's home place (top-left cell; 40 columns by 8 rows).
@@ -43,3 +44,6 @@ void ShowArmor();
 void ShowMemoryUsage();
 // The text and " -- press any key to continue --"; waits for a key.
 void ShowReminder(std::string_view text);
+// The rules' questions, alerts and reminders on the screen: the key question, the alert
+// window and the reminder pop-up. InitDisplay installs it.
+RulesDialogue& ScreenDialogue();

@@ -196,7 +196,11 @@ void ShowMemoryUsage() {
       PopUpWindow(State().memoryUsage, 10, 5, 70, 11, "Summary of memory usage", doubleBorder);
   RaiseWindow(window);
   ClearWindow();
-  MemoryReport();
+  PutLineEnd();
+  for (const std::string& line : MemoryReport()) {
+    PutText(line);
+    PutLineEnd();
+  }
   WaitForKey();
   HideWindow(window);
   SelectOutput(previous);
@@ -211,4 +215,22 @@ void ShowReminder(std::string_view text) {
   PutText(" -- press any key to continue --");
   WaitForKey();
   HideWindow(window);
+}
+
+namespace {
+
+class Screen : public RulesDialogue {
+ public:
+  char AskKey(std::string_view question) override { return ::AskKey(question); }
+  void Alert(std::string_view text, std::string_view first, std::string_view second) override {
+    ShowAlertArgs(text, first, second);
+  }
+  void Remind(std::string_view text) override { ShowReminder(text); }
+};
+
+}  // namespace
+
+RulesDialogue& ScreenDialogue() {
+  static Screen screen;
+  return screen;
 }

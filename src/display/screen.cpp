@@ -57,7 +57,7 @@ void RedrawAttributesAtHome() { ShowAttributes(attributesHomeColumn, attributesH
 
 void InitDisplay() {
   State() = DisplayState{};
-  SetReminderHandler(ShowReminder);
+  SetRulesDialogue(&ScreenDialogue());
   SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome);
 }
 

@@ -19,8 +19,8 @@ constexpr uint16_t genreVersion = 2;
 constexpr std::string_view listingTitle = "Available genres in ";
 constexpr std::string_view genrePattern = "*.GEN";
 
+// The record itself lives in record.cpp, which the rules use without the genre files.
 struct GenreState {
-  GenreRecord record;
   std::string dataFiles;
   // The description and authors of the file last loaded, for the details listing.
   std::string description;
@@ -138,7 +138,7 @@ void ListGenreDetails() {
   int count = 0;
   for (const std::string& name : names) {
     if (!LoadGenre(name)) continue;
-    const GenreRecord& record = State().record;
+    const GenreRecord& record = Genre();
     std::string line = record.genreName;
     line += ":  ";
     line += State().description;
@@ -172,14 +172,11 @@ void ListGenreNames() {
 
 }  // namespace
 
-const GenreRecord& Genre() { return State().record; }
-
-void SetGenre(const GenreRecord& record) { State().record = record; }
-
 const std::string& GenreDataFiles() { return State().dataFiles; }
 
 void ResetGenre() {
   State() = GenreState{};
+  SetGenre(GenreRecord{});
 }
 
 bool LoadGenre(std::string_view name) {
@@ -203,7 +200,7 @@ bool LoadGenre(std::string_view name) {
   for (const Limit& limit : limits) ReadLimit(file, limit, fileName, record);
   State().dataFiles = ReadText(file, dataFilesLength);
   std::fclose(file);
-  State().record = record;
+  SetGenre(record);
   return true;
 }
 

@@ -69,11 +69,8 @@ void ParsePackageLine() {
   symbol->gives2 = ParseGivesList();
   AddToLists(symbol, Reader().currentKind);
 
-  // The cost is what taking the package adds to the character of this file.
-  const float before = PointsByKind(SymbolKind::unknown);
-  SetAutoRecalc(true);
-  Take(symbol, 1);
-  symbol->pointCost = PointsByKind(SymbolKind::unknown) - before;
+  // The cost is what taking the package adds to the packages before it in this file.
+  if (ScratchCharacter* scratch = Reader().scratch) symbol->pointCost = scratch->MeasurePackage(symbol);
 }
 
 }  // namespace gurpsdat_internal

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "character/character.h"
 #include "symtable/symtable.h"
 
 namespace gurpsdat_internal {
@@ -18,6 +19,8 @@ inline constexpr std::size_t weaponTextCapacity = 80;
 
 // What the reader knows about the file being read.
 struct ReaderState {
+  // The character on which the file's packages are measured, while a file is read.
+  ScratchCharacter* scratch = nullptr;
   SymbolKind currentKind = SymbolKind::unknown;
   Symbol* currentCategory = nullptr;
   bool titleShown = false;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "character/character.h"
 #include "file/file.h"
 #include "gurpsdat/gurpsdat.h"
 #include "gurpsdat/internal.h"
@@ -285,9 +284,10 @@ bool ReadDataFile(std::string_view name) {
     PutLineEnd();
     return false;
   }
-  // Package costs are measured against an empty character.
-  NewCharacter(false);
+  // Package costs are measured on an empty character of the file's own.
   ResetReader();
+  ScratchCharacter scratch;
+  Reader().scratch = &scratch;
   const bool result = ReadSections(*file);
   std::fclose(handle);
   ResetReader();

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "wio/wio.h"
 
 // The real block header lives in front of the block's data; the byte figures (capacity,
 // bytesLeft) still count the 12-byte header inside the block size.
@@ -63,13 +62,23 @@ PoolState& State() {
   return state;
 }
 
+// Without an installed handler the message goes to standard error.
+[[noreturn]] void StopOnStandardError(std::string_view message) {
+  std::fprintf(stderr, "\n%.*s\n", static_cast<int>(message.size()), message.data());
+  std::exit(1);
+}
+
+PoolStopHandler& StopHandler() {
+  static PoolStopHandler handler = StopOnStandardError;
+  return handler;
+}
+
 [[noreturn]] void PoolStop(const char* message) {
   std::free(State().stopReserve);
   State().stopReserve = nullptr;
-  PutLineEnd();
-  PutText(message);
-  PutLineEnd();
-  FatalStop();
+  StopHandler()(message);
+  // A handler that came back still stops.
+  StopOnStandardError(message);
 }
 
 // Memory outside the pool (strings, tables) ran out: the same stop as the pool's, rather than
@@ -277,25 +286,26 @@ int64_t Available() {
   return FreeSystemParagraphs() + (root != nullptr ? root->bytesLeft / 16 : 0);
 }
 
-void MemoryReport() {
+std::vector<std::string> MemoryReport() {
   if (State().rootHeap == nullptr) InitQStorage();
   const PoolState& state = State();
   const PoolCounters c = PoolFigures();
   const Heap& root = *state.rootHeap;
-  auto line = [](const std::string& text) {
-    PutText(text);
-    PutLineEnd();
+  return {
+      "QStorage memory report:",
+      " Approximate heap available: " + std::to_string(Available() * 16) + " bytes",
+      " Heaps: free/active        : " + std::to_string(c.freeHeaps) + "/" +
+          std::to_string(c.activeHeaps),
+      " Blocks: free/active       : " + std::to_string(c.freeBlocks) + "/" +
+          std::to_string(c.activeBlocks),
+      " Current: free/wasted      : " + std::to_string(root.bytesLeft) + "/" +
+          std::to_string(root.bytesWasted) + " bytes",
+      " Calls to ALLOCATE         : " + std::to_string(c.allocateCalls),
   };
-  PutLineEnd();
-  line("QStorage memory report:");
-  line(" Approximate heap available: " + std::to_string(Available() * 16) + " bytes");
-  line(" Heaps: free/active        : " + std::to_string(c.freeHeaps) + "/" +
-       std::to_string(c.activeHeaps));
-  line(" Blocks: free/active       : " + std::to_string(c.freeBlocks) + "/" +
-       std::to_string(c.activeBlocks));
-  line(" Current: free/wasted      : " + std::to_string(root.bytesLeft) + "/" +
-       std::to_string(root.bytesWasted) + " bytes");
-  line(" Calls to ALLOCATE         : " + std::to_string(c.allocateCalls));
+}
+
+void SetPoolStopHandler(PoolStopHandler handler) {
+  StopHandler() = handler != nullptr ? handler : StopOnStandardError;
 }
 
 Heap* RootHeap() { return State().rootHeap; }

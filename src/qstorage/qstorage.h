@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 struct Block;
 struct Heap {
@@ -36,8 +39,14 @@ void Push(Heap* h);
 void Pop();
 // Free memory in 16-byte paragraphs, plus the root heap's free bytes / 16.
 int64_t Available();
-// Writes the pool's figures to the current output window.
-void MemoryReport();
+// The lines of the pool's report of its figures (written after an empty line).
+std::vector<std::string> MemoryReport();
+// How the pool stops the program on exhaustion or misuse: the handler gets the message
+// ("Out of memory.  Aborting." and the like) and must not return. The program installs the
+// console's fatal stop; without one the message goes to standard error and the exit status
+// is 1. Null restores that.
+using PoolStopHandler = void (*)(std::string_view message);
+void SetPoolStopHandler(PoolStopHandler handler);
 // The heap created at start-up, never disposed.
 Heap* RootHeap();
 // The heap ALLOCATE takes memory from.

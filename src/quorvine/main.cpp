@@ -1,15 +1,8 @@
 // The program entry: module set-up in dependency order, then the program body or a tool.
 
-#include "character/character.h"
-#include "display/display.h"
-#include "edit/edit.h"
 #include "file/file.h"
-#include "help/help.h"
-#include "html/html.h"
-#include "qstorage/qstorage.h"
 #include "quorvine/shell.h"
-#include "symlist/symlist.h"
-#include "symtable/symtable.h"
+#include "quorvine/state.h"
 #include "quorvine/tools.h"
 #include "wio/wio.h"
 
@@ -29,14 +22,7 @@ int main(int argc, char** argv) {
   } else if (std::optional<int> status = StartTool(tool)) {
     return *status;
   }
-  InitQStorage();
-  InitSymbolTable();
-  InitCharacterModule();
-  InitHelp();
-  InitEdit();
-  InitSymlist();
-  InitDisplay();
-  ResetHtml();
+  ResetProgramState();
   if (tool.command != ToolCommand::none) return RunTool(tool);
   RunProgram();
 }

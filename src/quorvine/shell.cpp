@@ -14,6 +14,7 @@
 #include "profile/profile.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
+#include "symtable/report.h"
 #include "symtable/symtable.h"
 #include "version/version.h"
 #include "wio/wio.h"

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "display/display.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "html/html.h"
 #include "savefile/savefile.h"
 #include "quorvine/shell.h"
+#include "symtable/report.h"
 #include "symtable/symtable.h"
 #include "version/version.h"
 #include "wio/wio.h"
@@ -107,6 +109,17 @@ void PrintItemCount() {
   PutNumber(ItemCount(), 0);
   PrintLine(" items read from the data files.");
 }
+
+// The rules' dialogue of the tools: nobody is there to answer, so every question is answered
+// "a" without being shown; alerts and reminders are written as lines, as the screen would.
+class ToolDialogue : public RulesDialogue {
+ public:
+  char AskKey(std::string_view) override { return 'a'; }
+  void Alert(std::string_view text, std::string_view first, std::string_view second) override {
+    ScreenDialogue().Alert(text, first, second);
+  }
+  void Remind(std::string_view text) override { ScreenDialogue().Remind(text); }
+};
 
 // Every data file is read, also after a failing one, so one run shows all the errors.
 int CheckGenre(const ToolRequest& request) {
@@ -211,8 +224,11 @@ std::optional<int> StartTool(const ToolRequest& request) {
 }
 
 int RunTool(const ToolRequest& request) {
+  ToolDialogue dialogue;
+  SetRulesDialogue(&dialogue);
   const int status = request.command == ToolCommand::check ? CheckGenre(request)
                                                            : WriteSheet(request);
+  SetRulesDialogue(nullptr);
   EndConsole();
   std::fflush(stdout);
   return status;

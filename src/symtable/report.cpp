@@ -1,48 +1,25 @@
+#include <string>
+
 #include "symtable/symtable.h"
-#include "wio/wio.h"
 
-namespace {
-
-constexpr int firstLineCount = 3;
-constexpr int pauseLineCount = 21;
-
-void WriteExplanation() {
-  PutText("Unknown symbols are usually caused by mismatched spelling, capitalization,");
-  PutText(" or something appearing in the wrong field.  Check the .dta files for");
-  PutText(" these errors.  The following symbols are unknown:");
-  PutLineEnd();
-}
-
-void WritePlaceholder(const Symbol& symbol) {
-  PutText(kindNames[static_cast<int>(SymbolKind::unknown)]);
-  if (symbol.category != nullptr) {
-    PutText(", category=");
-    PutText(symbol.category->name);
-  }
-  PutText(": ");
-  PutText(symbol.name);
-  PutLineEnd();
-}
-
-}  // namespace
-
-void ReportUndefinedSymbols() {
-  PutLineEnd();
-  int lineCount = firstLineCount;
+void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit) {
   bool anyFound = false;
   ForEachSymbolInBuckets([&](const Symbol* symbol) {
     if (symbol->kind != SymbolKind::unknown) return;
-    if (!anyFound) WriteExplanation();
+    if (!anyFound)
+      visit("Unknown symbols are usually caused by mismatched spelling, capitalization,"
+            " or something appearing in the wrong field.  Check the .dta files for"
+            " these errors.  The following symbols are unknown:",
+            false);
     anyFound = true;
-    WritePlaceholder(*symbol);
-    if (++lineCount == pauseLineCount) {
-      PressAnyKey();
-      lineCount = firstLineCount;
+    std::string line = kindNames[static_cast<int>(SymbolKind::unknown)];
+    if (symbol->category != nullptr) {
+      line += ", category=";
+      line += symbol->category->name;
     }
+    line += ": ";
+    line += symbol->name;
+    visit(line, true);
   });
-  if (!anyFound) {
-    PutText("There were no undefined symbols");
-    PutLineEnd();
-  }
-  PressAnyKey();
+  if (!anyFound) visit("There were no undefined symbols", false);
 }

@@ -3,6 +3,7 @@
 // The symbol table: every named item of the data files, found by name, kind and category.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -151,8 +152,11 @@ std::string SymbolDisplayName(const Symbol* symbol);
 // Finds or creates an item typed in by the user or brought by a save file.
 Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
 
-// Lists the placeholders left by the data files, pausing every 18 lines and at the end.
-void ReportUndefinedSymbols();
+// The lines of the undefined-symbol report, in order: before the first placeholder the
+// explanation (one line, which the window wraps), then one line per placeholder in bucket
+// order; with no placeholder, one line saying so. `placeholder` tells the lines that name one.
+using UndefinedSymbolLineVisit = std::function<void(std::string_view line, bool placeholder)>;
+void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit);
 
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);

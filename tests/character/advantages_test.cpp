@@ -235,12 +235,10 @@ TEST_F(AdvantagesTest, ModifierReminderForItemsWithExtraCategories) {
   Symbol* luck = Advantage("Luck", 15, 0, 1);
   CategoryRefNode ref{Category("Luck Modifiers", SymbolKind::modifier), nullptr};
   luck->extraCategories = &ref;
-  static std::string shown;
-  shown.clear();
-  SetReminderHandler([](std::string_view text) { shown = text; });
   Take(luck, 1);
-  EXPECT_EQ(shown, "There are modifiers available for this item (press -space- then -M-)");
-  SetReminderHandler(nullptr);
+  EXPECT_EQ(dialogue.reminders, std::vector<std::string>{
+                                    "There are modifiers available for this item (press -space- "
+                                    "then -M-)"});
 }
 
 }  // namespace

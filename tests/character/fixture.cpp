@@ -140,14 +140,41 @@ void SetPrerequisites(Symbol* skill, std::initializer_list<PrerequisiteSpec> ite
 
 }  // namespace testdata
 
+char ScriptedDialogue::AskKey(std::string_view question) {
+  questions.emplace_back(question);
+  if (keys_.empty()) return 'a';
+  const char key = keys_.front();
+  keys_.erase(0, 1);
+  return key;
+}
+
+void ScriptedDialogue::Alert(std::string_view text, std::string_view first,
+                             std::string_view second) {
+  std::string shown(text);
+  for (auto [marker, argument] : {std::pair{"%1", first}, std::pair{"%2", second}})
+    if (const std::size_t at = shown.find(marker); at != std::string::npos)
+      shown.replace(at, 2, argument);
+  alerts.push_back(shown);
+}
+
+void ScriptedDialogue::Clear() {
+  keys_.clear();
+  questions.clear();
+  alerts.clear();
+  reminders.clear();
+}
+
 void CharacterTest::SetUp() {
-  UseMemoryConsole();
   InitQStorage();
   InitSymbolTable();
-  ResetGenre();
+  SetGenre(GenreRecord{});
   InitCharacterModule();
+  SetRulesDialogue(&dialogue);
   SetDateSource(testdata::FixedDate);
   NewCharacter(false);
 }
 
-void CharacterTest::TearDown() { SetDateSource(nullptr); }
+void CharacterTest::TearDown() {
+  SetDateSource(nullptr);
+  SetRulesDialogue(nullptr);
+}

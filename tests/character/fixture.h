@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "character/character.h"
 #include "genre/genre.h"
 #include "qstorage/qstorage.h"
 #include "symtable/symtable.h"
-#include "wio/wio.h"
 
 namespace testdata {
 
@@ -51,11 +52,28 @@ void SetPrerequisites(Symbol* skill, std::initializer_list<PrerequisiteSpec> ite
 
 }  // namespace testdata
 
-// Every test starts with a memory console, an empty pool and table, a fresh genre and a new
-// character made on the fixed date.
+// The rules' dialogue of the tests: questions are answered from a script (then with "a"),
+// and every question, alert (its arguments put in) and reminder is kept.
+class ScriptedDialogue : public RulesDialogue {
+ public:
+  void Answer(std::string_view keys) { keys_ += keys; }
+  char AskKey(std::string_view question) override;
+  void Alert(std::string_view text, std::string_view first, std::string_view second) override;
+  void Remind(std::string_view text) override { reminders.emplace_back(text); }
+  void Clear();
+
+  std::vector<std::string> questions, alerts, reminders;
+
+ private:
+  std::string keys_;
+};
+
+// Every test starts with an empty pool and table, a fresh genre, the scripted dialogue and a
+// new character made on the fixed date.
 class CharacterTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   Character& c() { return TheCharacter(); }
+  ScriptedDialogue dialogue;
 };

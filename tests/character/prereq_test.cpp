@@ -128,8 +128,8 @@ TEST_F(PrerequisitesTest, WhatCannotBeGivenIsLeftToTheUser) {
   Symbol* subject = Skill("Subject", Difficulty::PA, 1);
   Symbol* luck = Advantage("Luck", 15, 0, 1);
   SetPrerequisites(subject, {{Bonus("Mana Bonus"), levelAtLeast, 1}, {luck, mustBeTaken, 0}});
-  PushKeys(" ");
   EXPECT_FALSE(GivePrerequisites(subject));
+  EXPECT_EQ(dialogue.alerts, std::vector<std::string>{"You'll have to handle 'Mana Bonus' yourself"});
   EXPECT_NE(FindTaken(luck, SymbolKind::advantage), nullptr);  // the rest is still given
 }
 
@@ -142,8 +142,14 @@ TEST_F(PrerequisitesTest, CheckOffersToGiveEachItemsMissingPrerequisites) {
   SetPrerequisites(second, {{magery, mustBeTaken, 0}});
   TakeAt(first, 10, 1.0f);
   TakeAt(second, 10, 1.0f);  // in front of the list: asked first
-  PushKeys("iG");
+  dialogue.Answer("iG");
   CheckPrerequisites(SymbolKind::spell);
+  EXPECT_EQ(dialogue.questions,
+            (std::vector<std::string>{
+                "You are missing prerequisites for Second: try to <g>ive you the missing "
+                "prerequisites, or <i>gnore this (g,i)?",
+                "You are missing prerequisites for First: try to <g>ive you the missing "
+                "prerequisites, or <i>gnore this (g,i)?"}));
   EXPECT_EQ(FindTaken(magery, SymbolKind::advantage), nullptr);
   EXPECT_NE(FindTaken(luck, SymbolKind::advantage), nullptr);
 }
@@ -156,8 +162,11 @@ TEST_F(PrerequisitesTest, CheckStopsWhenGivingFails) {
   SetPrerequisites(second, {{Bonus("Mana Bonus"), mustBeTaken, 0}});
   TakeAt(first, 10, 1.0f);
   TakeAt(second, 10, 1.0f);
-  PushKeys("g  g");  // g, the two messages; the last key is never read
+  dialogue.Answer("gg");
   CheckPrerequisites(SymbolKind::spell);
+  EXPECT_EQ(dialogue.questions.size(), 1u);  // the check stopped after the first item
+  EXPECT_EQ(dialogue.alerts, (std::vector<std::string>{"You'll have to handle 'Mana Bonus' yourself",
+                                                       "Not all the prerequisites could be given"}));
   EXPECT_EQ(FindTaken(luck, SymbolKind::advantage), nullptr);
 }
 
@@ -220,9 +229,9 @@ TEST_F(CountersTest, UndefinedCounterIsReportedAndIgnored) {
   AddCounterNode(spell, spells);
   AddCounterNode(spell, placeholder);
   NewCharacter(false);
-  PushKeys(" x");
   CountItem(spell, +1);
-  EXPECT_EQ(AskKey("next"), 'x');  // the message took exactly one key
+  EXPECT_EQ(dialogue.alerts,
+            std::vector<std::string>{"Undefined counter \"Ghost Count\" was used with \"Haunt\""});
   EXPECT_EQ(FindCounter(spells)->count, 1);
 }
 

@@ -191,8 +191,14 @@ TEST_F(SkillsTest, MissingPrerequisitesAskTheUser) {
                         {"x", true, false},  {"g", true, true}};
   for (const Case& k : cases) {
     NewCharacter(false);
-    PushKeys(k.keys);
+    dialogue.Clear();
+    dialogue.Answer(k.keys);
     Take(fireball, 0, 0, 0, 1.0f);
+    EXPECT_EQ(dialogue.questions,
+              std::vector<std::string>{
+                  "You are missing prerequisites: <a>llow it without the prerequisites, try to "
+                  "<g>ive you the missing prerequisites, or <n>ot take this (a,g,n)?"})
+        << k.keys;
     EXPECT_EQ(FindTaken(fireball, SymbolKind::spell) != nullptr, k.spellTaken) << k.keys;
     EXPECT_EQ(FindTaken(magery, SymbolKind::advantage) != nullptr, k.mageryTaken) << k.keys;
   }
@@ -202,8 +208,10 @@ TEST_F(SkillsTest, FailedGiveLeavesTheSkillUntaken) {
   Symbol* fireball = Spell("Fireball", Difficulty::MH);
   Symbol* mana = Bonus("Mana Bonus");
   SetPrerequisites(fireball, {{mana, levelAtLeast, 1}});
-  PushKeys("g  ");  // the answer, then a key for each of the two messages
+  dialogue.Answer("g");
   Take(fireball, 0, 0, 0, 1.0f);
+  EXPECT_EQ(dialogue.alerts, (std::vector<std::string>{"You'll have to handle 'Mana Bonus' yourself",
+                                                       "Not all the prerequisites could be given"}));
   EXPECT_EQ(FindTaken(fireball, SymbolKind::spell), nullptr);
 }
 

@@ -30,7 +30,7 @@ class EquipmentTest : public ::testing::Test {
   void SetUp() override {
     InitQStorage();
     InitSymbolTable();
-    ResetGenre();
+    SetGenre(GenreRecord{});
     InitCharacterModule();
     NewCharacter(false);
   }

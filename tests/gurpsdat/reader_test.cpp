@@ -7,6 +7,7 @@
 
 #include "gurpsdat/internal.h"
 #include "support.h"
+#include "symtable/report.h"
 
 using namespace gurpsdat_internal;
 

@@ -2,12 +2,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "qstorage/qstorage.h"
-#include "wio/wio.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ int64_t FakeFreeParagraphs() {
 class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseMemoryConsole();
     probeParagraphs = 1'000'000;
     probeCalls = 0;
     SetFreeParagraphsProbe(FakeFreeParagraphs);
@@ -258,6 +258,19 @@ TEST_F(PoolTest, AvailableAddsTheRootHeapsFreeBytes) {
 
 // A container growing past the system's memory reaches the new handler; it must stop the way
 // an exhausted pool does, not throw out of the program with the terminal left full-screen.
+[[noreturn]] void StopWithOwnStatus(std::string_view message) {
+  std::fprintf(stderr, "handled: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::exit(3);
+}
+
+TEST_F(PoolTest, AnInstalledStopHandlerGetsTheMessage) {
+  SetPoolStopHandler(StopWithOwnStatus);
+  EXPECT_EXIT(Take(32756), ::testing::ExitedWithCode(3), "handled: Out of memory\\.  Aborting\\.");
+  EXPECT_EXIT(Pop(), ::testing::ExitedWithCode(3), "handled: QStorage\\.Pop:  Stack underflow");
+  SetPoolStopHandler(nullptr);
+  EXPECT_EXIT(Pop(), ::testing::ExitedWithCode(1), "^\nQStorage\\.Pop:  Stack underflow\\.  Aborting\\.\n$");
+}
+
 TEST_F(PoolTest, MemoryRefusedOutsideThePoolStopsLikeAnExhaustedPool) {
   std::new_handler handler = std::get_new_handler();
   ASSERT_NE(handler, nullptr);

@@ -101,6 +101,9 @@ def AreasOf(locations):
     return [area for area, numbers in AREAS.items() if numbers & locations]
 
 
+# Weapons used with these skills are firearms: they give Acc, Malf and RoF.
+FIREARM_SKILLS = ("Guns", "Beam Weapons", "Gunner")
+
 INTEGER = re.compile(r"^[+-]?\d+$")
 REAL = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)$")
 
@@ -833,6 +836,12 @@ class Checker:
                 self.Problem(symbol, "weapon damage %r does not read" % fields["description"])
             if fields["skill"] is None:
                 self.Problem(symbol, "weapon skill %r is not a skill" % fields["skill_name"])
+            if fields["skill_name"].startswith(FIREARM_SKILLS):
+                description = fields["description"]
+                for label, pattern in (("Acc", r"Acc\+\d"), ("Malf", r"Malf \d"),
+                                       ("RoF", r"RoF \S")):
+                    if not re.search(pattern, description):
+                        self.Problem(symbol, "firearm without %s" % label)
         elif fields["skill_name"]:
             self.Problem(symbol, "weapon skill given for an item that is no weapon")
         if weapon["type"] == "armour" and (not weapon["coverage"] or not weapon["DR"]):
@@ -999,6 +1008,9 @@ SELF_TEST_CASES = [
      "does not read"),
     ("weapon without dice", "type skill\nS;P/E\ntype equipment\nW;Cr/2d;1,1;S\nV;Cr/x;1,1;S\n",
      "'Cr/x' does not read"),
+    ("firearm without its numbers",
+     "type skill\nGuns (Pistol);P/E\ntype equipment\nP;Cr/2 Acc+2 RoF 3~;1,1;Guns (Pistol)\n",
+     "firearm without Malf"),
     ("weapon skill missing", "type equipment\nW;Cut/sw;1,1;Nothing\n", "is not a skill"),
     ("package gives a skill with prerequisites",
      "type advantage\nA;1/0\ntype skill\nS;P/E;;A\ntype package\nP;0/0;;S@1\n",

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
+#include "symtable/report.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -50,6 +52,19 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// Keeps what the rules would show the user of the character being edited.
+class Recorder : public RulesDialogue {
+ public:
+  char AskKey(std::string_view question) override {
+    reminders.emplace_back(question);
+    return 'n';
+  }
+  void Alert(std::string_view text, std::string_view, std::string_view) override {
+    reminders.emplace_back(text);
+  }
+  void Remind(std::string_view text) override { reminders.emplace_back(text); }
+};
+
 // A sample genre: its file, its name, how many data files it names and at least how many items
 // they define.
 struct SampleGenreCase {
@@ -66,6 +81,7 @@ const SampleGenreCase sampleGenres[] = {
 
 class SampleGenre : public ::testing::Test {
  protected:
+  Recorder recorder;
   void SetUp() override {
     UseMemoryConsole(screenHeight);
     InitQStorage();
@@ -74,14 +90,14 @@ class SampleGenre : public ::testing::Test {
     ResetGenre();
     reminders.clear();
     keyWaits.clear();
-    SetReminderHandler([](std::string_view text) { reminders.emplace_back(text); });
+    SetRulesDialogue(&recorder);
     // Reading must never wait for the user; a wait is recorded and answered "n".
     SetKeyWaitHook([] { keyWaits.push_back(ScreenLine(0)); });
     PushKeys("nnnnnnnnnn");
   }
   void TearDown() override {
     SetKeyWaitHook({});
-    SetReminderHandler(nullptr);
+    SetRulesDialogue(nullptr);
   }
 
   // Loads the genre file and reads its data files; the names of the files read.
@@ -115,7 +131,7 @@ TEST_P(EverySampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
   EXPECT_EQ(files.size(), GetParam().dataFiles);
   for (const std::string& line : ScreenLinesContaining("ERROR")) ADD_FAILURE() << line;
   for (const std::string& line : ScreenLinesContaining("WARNING--")) ADD_FAILURE() << line;
-  for (const std::string& text : reminders) ADD_FAILURE() << "reminder: " << text;
+  for (const std::string& text : reminders) ADD_FAILURE() << "shown: " << text;
   for (const std::string& line : keyWaits) ADD_FAILURE() << "waited for a key: " << line;
   // Every file has a title of its own.
   EXPECT_TRUE(ScreenLinesContaining("Untitled data file").empty());
@@ -189,6 +205,35 @@ TEST_P(EverySampleGenre, PackagesThatGiveTraitsHaveAMeasuredCost) {
       EXPECT_NE(package->pointCost, 0.0f) << package->name;
     }
   }
+}
+
+// The prerequisites of the skills and spells use every form the reader knows: a thing to have,
+// a level to reach or to stay below, of each kind a prerequisite can name, and alternatives.
+TEST_P(EverySampleGenre, PrerequisitesShowEveryForm) {
+  ReadSampleGenre();
+  std::set<std::pair<SymbolKind, uint8_t>> forms;
+  bool alternatives = false;
+  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell})
+    for (SymbolListNode* node = KindList(kind); node; node = node->next) {
+      const PrerequisiteArray* array = node->symbol->prerequisites;
+      for (uint16_t i = 0; array != nullptr && i <= array->high; ++i) {
+        forms.emplace(array->items[i].target->kind, array->items[i].comparison);
+        alternatives = alternatives || array->items[i].alternativeFollows;
+      }
+    }
+  std::set<std::pair<SymbolKind, uint8_t>> expected = {
+      {SymbolKind::advantage, mustBeTaken}, {SymbolKind::skill, mustBeTaken},
+      {SymbolKind::skill, levelAtLeast},    {SymbolKind::attribute, levelAtLeast},
+      {SymbolKind::attribute, levelBelow},  {SymbolKind::counter, levelAtLeast},
+  };
+  if (CategoryList(SymbolKind::spell) != nullptr) {
+    expected.insert({{SymbolKind::spell, mustBeTaken}, {SymbolKind::spell, levelAtLeast},
+                     {SymbolKind::advantage, levelAtLeast}, {SymbolKind::bonus, levelAtLeast}});
+  }
+  for (const auto& form : expected)
+    EXPECT_TRUE(forms.count(form)) << "kind " << static_cast<int>(form.first) << " comparison "
+                                   << static_cast<int>(form.second);
+  EXPECT_TRUE(alternatives);
 }
 
 TEST_F(SampleGenre, PackagesCarryTheirExtraMoney) {

@@ -14,7 +14,6 @@ void BrowserTest::SetUp() {
   UseMemoryConsole(25);
   InitSymlist();
   NewCharacter(false);
-  SetReminderHandler([](std::string_view) {});
 }
 
 void BrowserTest::TearDown() { SetKeyWaitHook({}); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qstorage/qstorage.h"
+#include "symtable/report.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 

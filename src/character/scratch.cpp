@@ -1,0 +1,74 @@
+// The scratch character: a character of the rules' own on which package costs are measured.
+
+#include <utility>
+
+#include "character/character.h"
+#include "character/internal.h"
+
+using namespace character_internal;
+
+struct ScratchCharacter::Data {
+  Character record{};
+  StoredIndexes indexes;
+  FixedAnswerer answerer{'a'};
+};
+
+namespace {
+
+// Makes the scratch character the one the rules work on, with its answerer, while in scope.
+class Active {
+ public:
+  explicit Active(Character& record, StoredIndexes& indexes, RulesDialogue& dialogue)
+      : record_(record), indexes_(indexes), previousDialogue_(State().dialogue) {
+    Trade();
+    State().dialogue = &dialogue;
+  }
+  ~Active() {
+    State().dialogue = previousDialogue_;
+    Trade();
+  }
+  Active(const Active&) = delete;
+  Active& operator=(const Active&) = delete;
+
+ private:
+  void Trade() {
+    std::swap(State().record, record_);
+    SwapIndexes(indexes_.indexes);
+    SwapSkillGraph(indexes_.graph);
+  }
+
+  Character& record_;
+  StoredIndexes& indexes_;
+  RulesDialogue* previousDialogue_;
+};
+
+}  // namespace
+
+ScratchCharacter::ScratchCharacter() : data_(new Data) {
+  Active active(data_->record, data_->indexes, data_->answerer);
+  Character& c = TheCharacter();
+  c.autoRecalc = true;
+  c.giveDepth = 0;
+  NewCharacter(false);
+}
+
+ScratchCharacter::~ScratchCharacter() {
+  DisposeHeap(data_->record.pool);
+  delete data_;
+}
+
+float ScratchCharacter::MeasurePackage(Symbol* package) {
+  Active active(data_->record, data_->indexes, data_->answerer);
+  // Only the items the take changes can change the totals of the kinds, so only their points
+  // are compared; the attributes' costs hang on bonuses and are compared whole.
+  PointsJournal journal;
+  PointsJournal* outer = std::exchange(State().journal, &journal);
+  const float attributesBefore = PointsByKind(SymbolKind::attribute);
+  SetAutoRecalc(true);
+  Take(package, 1);
+  State().journal = outer;
+  double added = static_cast<double>(PointsByKind(SymbolKind::attribute)) - attributesBefore;
+  for (const auto& [symbol, before] : journal.before)
+    added += static_cast<double>(ItemPoints(FindTaken(symbol, symbol->kind))) - before;
+  return static_cast<float>(added);
+}
