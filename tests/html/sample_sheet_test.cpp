@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "quorvine/state.h"
 #include "sheet_b_fixture.h"
 
 namespace {
@@ -15,10 +16,7 @@ namespace {
 class SampleSheetTest : public SheetSectionTest {
  protected:
   void ReadSampleGenre() {
-    InitQStorage();
-    InitSymbolTable();
-    ResetGenre();
-    InitCharacterModule();
+    ResetProgramState();
     for (const char* file : {"BASIC.DTA", "ADVANT.DTA", "SKILLS.DTA", "SPELLS.DTA", "EQUIP.DTA",
                              "RACES.DTA", "PACKAGE.DTA"})
       ASSERT_TRUE(ReadDataFile(std::string(QUORVINE_SOURCE_DIR "/data/") + file)) << file;
