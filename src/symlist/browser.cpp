@@ -392,6 +392,7 @@ void Browser::Refresh() {
   height = UsableHeight;
   CollectLines();
   if (lines.empty()) {
+    DrawPage(0);
     if (takenSide) SwitchSides();
     return;
   }

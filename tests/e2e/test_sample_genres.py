@@ -87,8 +87,7 @@ class SampleGenreTest(QuorvineTest):
         result = subprocess.run([BINARY, "--sheet", "MODERN", "Dana_Rey"], cwd=self.characters,
                                 env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
                                 text=True, timeout=60, stdin=subprocess.DEVNULL)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn('HTML file "Dana Reyes.htm" generated.', result.stderr)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
         tree = sheet_tree(os.path.join(self.characters, "Dana Reyes.htm"))
 
         weapons = table_rows(tree, "weapons")

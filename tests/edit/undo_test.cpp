@@ -352,6 +352,7 @@ TEST_F(BrowseUndoTest, UndoInAListRedrawsItBeforeTheNote) {
   const std::vector<std::string> noted = ScreenWith("Undone: Knife +1 level");
   ASSERT_FALSE(noted.empty());
   EXPECT_FALSE(InColumns(noted, "Knife", 40, 79));  // the taken list is redrawn empty
+  EXPECT_TRUE(InColumns(noted, "0 of 0 Combat shown", 40, 79));
   EXPECT_TRUE(InColumns(noted, "0.0 points", 64, 79, 0));
   // The browser went on in the offered list, where "+" took Knife again.
   ASSERT_NE(Taken("Knife", SymbolKind::skill), nullptr);
@@ -427,4 +428,14 @@ TEST_F(BrowseUndoTest, FindIncludesUserItemsAndModifiersOfTheItem) {
   const TakenItem* magery = Taken("Magery", SymbolKind::advantage);
   ASSERT_NE(magery->modifiers, nullptr);
   EXPECT_STREQ(magery->modifiers->symbol->name, "Enhanced");
+}
+
+TEST_F(BrowseUndoTest, EscFromTheFoundListComesBackToTheCategoryItEnteredFrom) {
+  // Combat's items, a find from there (same window), Esc back, and "+" there takes Knife.
+  PushKeys("\r/sword\r+\x1b" "+\x1b\x1b");
+  BrowseKind(SymbolKind::skill);
+  EXPECT_FALSE(ScreenWith("1 of 1 Found: sword shown").empty());
+  EXPECT_NE(Taken("Broadsword", SymbolKind::skill), nullptr);
+  // Only Combat's list had Knife under the cursor.
+  EXPECT_NE(Taken("Knife", SymbolKind::skill), nullptr);
 }
