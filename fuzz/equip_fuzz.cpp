@@ -12,15 +12,14 @@
 #include "character/equipment.h"
 #include "qstorage/qstorage.h"
 #include "support.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fuzz::UseEndlessKeys('\r');
-  InitQStorage();
-  InitSymbolTable();
-  InitCharacterModule();
+  ResetProgramState();
   NewCharacter(false);
 
   Symbol* item = Define("Fuzzed item", SymbolKind::equipment, nullptr);

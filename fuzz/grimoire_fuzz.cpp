@@ -15,6 +15,7 @@
 #include "html/html.h"
 #include "qstorage/qstorage.h"
 #include "support.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 #include "html/writer.h"
@@ -30,17 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::UseEndlessKeys('\r');
   // The entries of the last run lived in the pool that InitQStorage releases.
   sheet::ResetGrimoire();
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
+  ResetProgramState();
   NewCharacter(false);
   if (!ReadDataFile(QUORVINE_FUZZ_DATA "/grimoire.dta")) {
     std::fputs("grimoire_fuzz: the data file does not read cleanly\n", stderr);
     std::abort();
   }
   NewCharacter(false);
-  ResetHtml();
 
   Take(Lookup(attributeNames[2], SymbolKind::attribute), 0, 14);
   for (SymbolListNode* node = KindList(SymbolKind::spell); node != nullptr; node = node->next)

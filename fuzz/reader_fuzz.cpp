@@ -12,6 +12,7 @@
 #include "character/character.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -38,9 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UseMemoryConsole(25);
   // Prerequisite questions asked while a package is measured are answered "n".
   PushKeys(std::string(size + 16, 'n'));
-  InitQStorage();
-  InitSymbolTable();
-  InitCharacterModule();
+  ResetProgramState();
   ReadDataFile(InputPath());
   std::remove(InputPath().c_str());
   return 0;

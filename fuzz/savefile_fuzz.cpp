@@ -16,6 +16,7 @@
 #include "gurpsdat/gurpsdat.h"
 #include "html/html.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "savefile/savefile.h"
 #include "support.h"
 #include "symtable/symtable.h"
@@ -69,13 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // "y" continues with a character of another genre and gives missing prerequisites; the
   // warning after unknown items and the note after saving take any key.
   fuzz::UseEndlessKeys('y');
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
+  ResetProgramState();
   GenreRecord genre;
   genre.genreName = "Fantasy";
   SetGenre(genre);
-  InitCharacterModule();
   SetDateSource(FixedDate);
   SetSaveDateSource(FixedDate);
   NewCharacter(false);

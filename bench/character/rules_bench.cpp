@@ -13,6 +13,7 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -69,12 +70,40 @@ std::string WritePackageFile(int packages) {
 }
 
 
+constexpr int stockItems = 20;
+
+// A data file of `packages` packages in chains: package i gives package i - 1 (taken already
+// on the reader's character) and package i + 1 (not defined yet), every hundredth package
+// gives the first, and each gives one skill, one advantage and one piece of equipment of a
+// common stock of 20 each, as real packages give items from a common stock. Each package
+// thus adds itself and a few points to the stock, whatever the chain behind it.
+std::string WriteChainedPackageFile(int packages) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("quorvine_chained_packages_" + std::to_string(packages) + ".dta");
+  std::ofstream out(path);
+  out << "GURPS data file (this MUST be the first line!)\n";
+  out << "type skill\n";
+  for (int i = 0; i < stockItems; ++i) out << "Stock Skill " << i << ";P/A(DX);DX-5\n";
+  out << "type advantage\n";
+  for (int i = 0; i < stockItems; ++i) out << "Stock Advantage " << i << ";5/5;100\n";
+  out << "type equipment\n";
+  for (int i = 0; i < stockItems; ++i) out << "Stock Gear " << i << ";;1,1\n";
+  out << "type package\n";
+  for (int i = 0; i < packages; ++i) {
+    out << "Package " << i << ";" << 10 + i % 7 << "/0;;";
+    if (i > 0) out << "Package " << i - 1 << ",";
+    out << "Package " << i + 1 << ",";
+    if (i % 100 == 99) out << "Package 0,";
+    out << "Stock Skill " << i % stockItems << "@0,Stock Advantage " << i % stockItems
+        << ";Stock Gear " << i % stockItems << "\n";
+  }
+  return path.string();
+}
+
 void StartClean() {
   UseMemoryConsole(25);
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
+  ResetProgramState();
 }
 
 // Stops with what the reader printed.
@@ -106,12 +135,28 @@ void BM_ReadPackages(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPackages)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
-// A character of about `items` taken items of every kind: the package reader leaves it
-// holding every package with what the packages give.
+// Reading N chained packages: each package's cost is measured on the reader's character, on
+// top of every package before it, in time linear in what the package adds.
+void BM_ReadChainedPackages(benchmark::State& state) {
+  const std::string path = WriteChainedPackageFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartClean();
+    state.ResumeTiming();
+    if (!ReadDataFile(path)) state.SkipWithError("the data file has errors");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadChainedPackages)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A character of about `items` taken items of every kind: every package of the file taken,
+// with what the packages give.
 void BuildCharacter(int items) {
   const std::string path = WritePackageFile(items / 6);
   StartClean();
   if (!ReadDataFile(path)) Fail(path);
+  for (const SymbolListNode* node = KindList(SymbolKind::package); node; node = node->next)
+    Take(node->symbol, 1);
   // A few spells and disadvantages, so that every list has items.
   for (int i = 1; i <= items / 20 + 1; ++i) {
     if (Symbol* spell = Lookup("Spell " + std::to_string(i), SymbolKind::spell))

@@ -12,6 +12,7 @@
 #include "character/character.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -52,9 +53,7 @@ void BM_ReadGenre(benchmark::State& state) {
     state.PauseTiming();
     UseMemoryConsole(25);
     PushKeys(std::string(64, 'n'));
-    InitQStorage();
-    InitSymbolTable();
-    InitCharacterModule();
+    ResetProgramState();
     state.ResumeTiming();
     for (const std::string& file : files)
       if (!ReadDataFile(file)) state.SkipWithError("the genre has errors");

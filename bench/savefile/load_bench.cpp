@@ -24,6 +24,7 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "savefile/savefile.h"
 #include "symlist/symlist.h"
 #include "symtable/symtable.h"
@@ -92,10 +93,7 @@ void StartWithGenre(const GenreFiles& genre) {
   UseMemoryConsole(25);
   PushKeys(std::string(4096, '\r'));
   SetKeyWaitHook([] { ++keyWaits; });
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
+  ResetProgramState();
   SetDateSource(BenchDate);
   SetSaveDateSource(BenchDate);
   for (const std::string& file : genre.dataFiles)

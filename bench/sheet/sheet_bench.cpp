@@ -14,6 +14,7 @@
 #include "gurpsdat/gurpsdat.h"
 #include "html/html.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -89,11 +90,7 @@ constexpr int kindCount = sizeof itemKinds / sizeof itemKinds[0];
 // A character holding `items` taken items, taken kind after kind in turn.
 void BuildCharacter(int items) {
   UseMemoryConsole(25);
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
-  ResetHtml();
+  ResetProgramState();
   const std::string path = WriteDataFile(items / kindCount * 2 + 2);
   if (!ReadDataFile(path)) Fail(path);
   NewCharacter(false);

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "genre/genre.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symlist/symlist.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
@@ -17,12 +18,7 @@ namespace {
 
 void FreshWorld() {
   UseMemoryConsole(25);
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
-  InitSymlist();
-  InitDisplay();
+  ResetProgramState();
   NewCharacter(false);
 }
 

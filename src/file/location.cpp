@@ -85,6 +85,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 std::string ProgramDirectory() {
   const char* variable = std::getenv("QUORVINE_DIR");
   std::string directory = (variable != nullptr && *variable != '\0') ? variable : QUORVINE_DATA_DIR;
+  // A build that was never installed uses the data of the source tree it was built from.
+  if ((variable == nullptr || *variable == '\0') && !IsDirectory(directory) &&
+      IsDirectory(QUORVINE_SOURCE_DATA_DIR))
+    directory = QUORVINE_SOURCE_DATA_DIR;
   if (directory.empty() || directory.back() != '/') directory += '/';
   return directory;
 }

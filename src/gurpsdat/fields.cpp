@@ -225,9 +225,16 @@ void ReportWarning(std::string_view message, std::string_view argument) {
   PutLineEnd();
 }
 
+// A symbol made for a reference to a name not seen before.
+Symbol* DefineForReference(std::string_view name, SymbolKind kind) {
+  Symbol* symbol = Define(name, kind, nullptr);
+  if (ReaderTrace* trace = Trace(); trace != nullptr && symbol != nullptr) trace->FirstUsed(symbol);
+  return symbol;
+}
+
 Symbol* LookupOrDefine(std::string_view name, SymbolKind kind) {
   Symbol* symbol = Lookup(name, kind, nullptr);
-  return symbol != nullptr ? symbol : Define(name, kind, nullptr);
+  return symbol != nullptr ? symbol : DefineForReference(name, kind);
 }
 
 Symbol* LookupReference(std::string_view name, SymbolKind first, SymbolKind partner) {
@@ -237,7 +244,7 @@ Symbol* LookupReference(std::string_view name, SymbolKind first, SymbolKind part
   if (partner != SymbolKind::unknown)
     if (Symbol* found = Lookup(name, partner, nullptr)) return found;
   if (Symbol* newest = Lookup(name, SymbolKind::unknown, nullptr)) return newest;
-  return Define(name, SymbolKind::unknown, nullptr);
+  return DefineForReference(name, SymbolKind::unknown);
 }
 
 Symbol* DefineItem() {
@@ -260,8 +267,10 @@ Symbol* DefineItem() {
     // stays a placeholder, so the undefined-symbol report shows the conflict.
     symbol = Define(name, reader.currentKind, reader.currentCategory);
     if (symbol == nullptr) return nullptr;
+    if (Trace() != nullptr && old != nullptr) Trace()->Overridden(old);
   }
   symbol->category = reader.currentCategory;
+  if (Trace() != nullptr) Trace()->Defined(symbol);
   return symbol;
 }
 

@@ -7,9 +7,27 @@
 #include <string>
 #include <string_view>
 
+struct Symbol;
+
 // Reads one data file; true when it was found, valid and read without any ERROR.
 bool ReadDataFile(std::string_view name);
 // While ReadDataFile runs: the file's name as given, and the number of the file line on which
 // the current logical line starts (1 while the header is checked). Empty and 0 otherwise.
 std::string_view CurrentDataFile();
 uint32_t CurrentLineNumber();
+
+// What a tool that explains the data files learns while they are read; each call comes at
+// CurrentDataFile():CurrentLineNumber(). None is installed unless a tool asks for it.
+class ReaderTrace {
+ public:
+  virtual ~ReaderTrace() = default;
+  // An item or category line defined the symbol (an override included).
+  virtual void Defined(const Symbol* symbol) = 0;
+  // The line overrides `earlier`'s definition; called after the warnings that say so.
+  virtual void Overridden(const Symbol* earlier) = 0;
+  // A name was referred to before anything of that name existed: a placeholder, or a bonus,
+  // counter or category made for the reference.
+  virtual void FirstUsed(const Symbol* symbol) = 0;
+};
+// Installs the trace (null removes it).
+void SetReaderTrace(ReaderTrace* trace);

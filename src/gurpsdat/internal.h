@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "gurpsdat/gurpsdat.h"
 #include "symtable/symtable.h"
 
 namespace gurpsdat_internal {
@@ -35,6 +36,8 @@ struct ReaderState {
 };
 
 ReaderState& Reader();
+// The installed trace, or null.
+ReaderTrace* Trace();
 // Clears the state for a new file.
 void ResetReader();
 

@@ -254,6 +254,7 @@ void HandleCategoryLine(std::string_view name) {
     if (category != nullptr) {
       category->itemKind = reader.currentKind;
       AddToLists(category, SymbolKind::category);
+      if (Trace() != nullptr) Trace()->Defined(category);
     }
   }
   reader.currentCategory = category;
@@ -261,6 +262,14 @@ void HandleCategoryLine(std::string_view name) {
 }
 
 }  // namespace gurpsdat_internal
+
+namespace {
+ReaderTrace* installedTrace = nullptr;
+}  // namespace
+
+ReaderTrace* gurpsdat_internal::Trace() { return installedTrace; }
+
+void SetReaderTrace(ReaderTrace* trace) { installedTrace = trace; }
 
 std::string_view CurrentDataFile() { return Position().fileName; }
 

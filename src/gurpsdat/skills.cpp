@@ -256,6 +256,7 @@ void ParseSkillLine() {
       return;
     }
     ReportWarning("\"%1\" is being overridden", name);
+    if (Trace() != nullptr && old != nullptr) Trace()->Overridden(old);
   }
   symbol->difficulty = fields.difficulty;
   symbol->basedOn = fields.basedOn;
@@ -267,6 +268,7 @@ void ParseSkillLine() {
   symbol->counters = fields.counters;
   symbol->bonuses = fields.bonuses;
   symbol->category = reader.currentCategory;
+  if (Trace() != nullptr) Trace()->Defined(symbol);
   AddToLists(symbol, kind);
 }
 

@@ -10,42 +10,10 @@
 namespace sheet {
 namespace {
 
-enum : uint8_t { indexST = 0, indexDX = 1, indexIQ = 2, indexHT = 3 };
-
 constexpr std::string_view centred = "align=\"center\"";
 constexpr std::string_view centredImportant = "align=\"center\" class=\"important\"";
 
-constexpr uint32_t Locations(std::initializer_list<int> numbers) {
-  uint32_t set = 0;
-  for (int n : numbers) set |= uint32_t{1} << n;
-  return set;
-}
-
-struct LocationColumn {
-  uint32_t locations;
-  std::string_view toHit;
-  std::string_view roll;
-  int16_t addedDR;
-};
-
-constexpr LocationColumn locationColumns[] = {
-    {Locations({3, 4}), "-7", "3-4", 2},        {Locations({5}), "-5", "5", 0},
-    {Locations({9, 10, 11}), "", "9-11", 0},    {Locations({6, 8}), "-2", "6,8", 0},
-    {Locations({7}), "-4", "7", 0},             {Locations({12, 13, 14}), "-2", "12-14", 0},
-    {Locations({15, 16}), "-4", "15-16", 0},    {Locations({17, 18}), "-3", "17-18", 0},
-};
-
-int16_t Clamped(int32_t value) {
-  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-}
-
-// A count that only large negative bonuses make negative is shown with its sign.
-void WriteCount(int16_t value) {
-  if (value < 0)
-    WriteLong(value);
-  else
-    WriteUnsigned(static_cast<uint16_t>(value));
-}
+void WriteCount(int16_t value) { WriteMarkup(CountText(value)); }
 
 void ColumnGroup(int columns) {
   OpenColumnGroup();
@@ -85,26 +53,18 @@ void RealCell(std::string_view attributes, int16_t width, int16_t decimals, floa
 
 void DiceCell(int16_t dice, int16_t adds) {
   OpenCell(centred);
-  WriteUnsigned(static_cast<uint16_t>(dice));
-  WriteSigned(adds);
+  WriteMarkup(DiceText(dice, adds));
   CloseCell();
 }
 
 void AttributesTable(const Character& character) {
   OpenSmallTable("class=\"attributes\" width=\"100%\"", 3,
                  "colspan=\"3\" align=\"center\" class=\"grouphead\"", "ATTRIBUTES");
-  for (uint8_t index : {indexST, indexDX, indexHT, indexIQ}) {
-    int16_t value = character.attributes[index];
+  for (uint8_t index : attributeOrder) {
     OpenRow();
     HeaderCell("", attributeNames[index]);
-    ValueCell(centredImportant, value);
-    OpenCell(centred);
-    int16_t cost = AttributeCost(value, index);
-    if (cost == 0)
-      WriteText("--");
-    else
-      WriteSigned(cost);
-    CloseCell();
+    ValueCell(centredImportant, character.attributes[index]);
+    Cell(centred, AttributeCostText(character, index));
     CloseRow();
     NewLine();
   }
@@ -124,17 +84,12 @@ void SpacerRow() {
 void HitsFatigueTable(const Character& character) {
   OpenSmallTable("class=\"hitsfatigue\" width=\"100%\"", 2,
                  "colspan=\"2\" class=\"grouphead\"", "HITS/FATIGUE");
-  struct Line {
-    std::string_view label;
-    uint8_t attribute;
-    std::string_view bonus;
-  };
-  for (const Line& line : {Line{"Fatigue", indexST, "Fatigue Points Bonus"},
-                           Line{"Hit Points", indexHT, "Hit Points Bonus"}}) {
+  for (const auto& [label, value] : {std::pair<std::string_view, int16_t>{
+                                          "Fatigue", FatiguePoints(character)},
+                                      {"Hit Points", HitPoints(character)}}) {
     OpenRow();
-    HeaderCell("", line.label);
-    ValueCell(centred, Clamped(int32_t{character.attributes[line.attribute]} +
-                               BonusTotalInteger(opAdd, line.bonus)));
+    HeaderCell("", label);
+    ValueCell(centred, value);
     CloseRow();
     SpacerRow();
   }
@@ -144,28 +99,13 @@ void HitsFatigueTable(const Character& character) {
 void WillSensesTable(const Character& character) {
   OpenSmallTable("class=\"willsenses\" width=\"100%\"", 2, "colspan=\"2\" class=\"grouphead\"",
                  "WILL/SENSES");
-  for (std::string_view label : {"Will", "Vision", "Hearing", "Smell"}) {
-    int32_t value = int32_t{character.attributes[indexIQ]} +
-                    BonusTotalInteger(opAdd, std::string(label) + " Bonus");
+  for (std::string_view label : senseLabels) {
     OpenRow();
     HeaderCell("", label);
-    ValueCell(centred, Clamped(std::max<int32_t>(value, 0)));
+    ValueCell(centred, SenseValue(character, label));
     CloseRow();
   }
   CloseSmallTable();
-}
-
-// Swimming level, less twice the encumbrance, in tenths.
-float SwimmingMove(const Character& character) {
-  int32_t level = 0;
-  if (Symbol* swimming = Lookup("Swimming", SymbolKind::skill); swimming != nullptr) {
-    if (TakenItem* taken = FindTaken(swimming, SymbolKind::skill); taken != nullptr)
-      level = taken->level;
-    else
-      level = BestDefault(swimming, true);
-  }
-  level = std::max<int32_t>(level - 2 * int32_t{character.encumbrance}, 0);
-  return static_cast<float>(level) / 10.0f;
 }
 
 void MovementTable(const Character& character) {
@@ -177,8 +117,7 @@ void MovementTable(const Character& character) {
   CloseRow();
   OpenRow();
   HeaderCell(centred, "Move");
-  ValueCell(centredImportant,
-            Clamped(std::max<int32_t>(character.move - int32_t{character.encumbrance}, 1)));
+  ValueCell(centredImportant, ShownMove(character));
   CloseRow();
   OpenRow();
   Cell("align=\"right\"", "base");
@@ -191,31 +130,13 @@ void MovementTable(const Character& character) {
   CloseSmallTable();
 }
 
-// Thrust adds plus a punch or kick's own adds, never below -5 in all.
-int16_t StrikeAdds(int16_t thrustAdds, int32_t strikeAdds) {
-  if (thrustAdds + strikeAdds < -5) strikeAdds = -5 - thrustAdds;
-  return Clamped(thrustAdds + strikeAdds);
-}
-
 void DamageTable(const Character& character) {
   BasicDamageResult damage =
       BasicDamage(static_cast<uint16_t>(character.attributes[indexST]));
   SetSheetDamage(damage);
   OpenSmallTable("class=\"basedamages\" width=\"100%\"", 2, "colspan=\"2\" class=\"grouphead\"",
                  "DAMAGE");
-  struct Line {
-    std::string_view label;
-    int16_t dice;
-    int16_t adds;
-  };
-  int16_t punch =
-      StrikeAdds(damage.thrustAdds, -2 + int32_t{BonusBestInteger(opAdd, "Punching Damage Bonus")});
-  int16_t kick =
-      StrikeAdds(damage.thrustAdds, BonusBestInteger(opAdd, "Kicking Damage Bonus"));
-  for (const Line& line : {Line{"Thrust", damage.thrustDice, damage.thrustAdds},
-                           Line{"Swing", damage.swingDice, damage.swingAdds},
-                           Line{"Punch *", damage.thrustDice, punch},
-                           Line{"Kick *", damage.thrustDice, kick}}) {
+  for (const DamageLine& line : DamageLines(damage)) {
     OpenRow();
     HeaderCell(centred, line.label);
     DiceCell(line.dice, line.adds);
@@ -247,11 +168,7 @@ void ActiveDefenses(const Character& character) {
   OpenRow();
   HeaderCell(centred, "Block:");
   OpenCell(centredImportant);
-  int16_t shieldLevel = ShieldSkillLevel();
-  if (shieldLevel == 0)
-    WriteText("__/__");
-  else  // the active defense bonus counts as it does for Dodge
-    WriteCount(Clamped(int32_t{shieldLevel} / 2 + BonusTotalInteger(opAdd, "Active Defense Bonus")));
+  WriteText(BlockText());
   WriteText(" +PD");
   CloseCell();
   CloseRow();
@@ -259,7 +176,7 @@ void ActiveDefenses(const Character& character) {
   OpenRow();
   HeaderCell(centred, "Dodge:");
   OpenCell(centredImportant);
-  WriteCount(Clamped(std::max<int32_t>(character.dodge - int32_t{character.encumbrance}, 0)));
+  WriteCount(ShownDodge(character));
   WriteText(" +PD");
   CloseCell();
   CloseRow();
@@ -278,14 +195,14 @@ void ActiveDefenses(const Character& character) {
 }
 
 // Armour PD beside the shield's bonus in a small table of its own.
-void ShieldedPDCell(uint32_t locations) {
+void ShieldedPDCell(const LocationColumn& column) {
   OpenCell(centred);
   NewLine();
   OpenTable("");
   OpenTableBody();
   OpenRow();
   OpenCell(centredImportant);
-  WriteCount(ArmourPD(locations));
+  WriteCount(ColumnPD(column));
   CloseCell();
   OpenCell(centred);
   WriteText("(+");
@@ -330,9 +247,9 @@ void PassiveDefenses() {
   HeaderCell(centred, "PD:");
   for (const LocationColumn& column : locationColumns) {
     if (shield != nullptr) {
-      ShieldedPDCell(column.locations);
+      ShieldedPDCell(column);
     } else {
-      ValueCell(centredImportant, ArmourPD(column.locations));
+      ValueCell(centredImportant, ColumnPD(column));
     }
   }
   CloseRow();
@@ -341,8 +258,7 @@ void PassiveDefenses() {
   OpenRow();
   HeaderCell(centred, "DR:");
   for (const LocationColumn& column : locationColumns)
-    ValueCell(centredImportant,
-              Clamped(int32_t{ArmourDR(column.locations)} + column.addedDR));
+    ValueCell(centredImportant, ColumnDR(column));
   CloseRow();
 
   if (shield != nullptr) {

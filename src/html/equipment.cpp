@@ -1,44 +1,17 @@
 // The equipment section: speed/range/size table, money and encumbrance, the encumbrance table
 // and the equipment list by carried location and kind.
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "character/equipment.h"
 #include "html/writer.h"
-#include "wio/wio.h"
 
 namespace sheet {
 namespace {
 
-constexpr std::size_t descriptionCapacity = 80;
-
-struct SpeedSizeRow {
-  std::string_view range, rangeModifier, sizeModifier;
-};
-
-constexpr SpeedSizeRow speedSizeRows[] = {
-    {"2 yards", "0", "0"},       {"3 yards", "-1", "+1"},     {"5 yards", "-2", "+2"},
-    {"7 yards", "-3", "+3"},     {"10 yards", "-4", "+4"},    {"15 yards", "-5", "+5"},
-    {"20 yards", "-6", "+6"},    {"100 yards", "-10", "+10"}, {"500 yards", "-14", "+14"},
-};
-
-// Group texts by CarriedLocation; they carry their own markup.
-constexpr std::string_view locationTexts[carriedLocationCount] = {
-    "<hr/>...Equipment that is always carried...",
-    "<br/>...Equipment that is carried but concealed somehow...",
-    "<br/>...Equipment carried in a backpack, bag, or other container that is not carried "
-    "into combat...",
-    "<br/>...Equipment carried on a horse or in a vehicle...",
-    "<br/>...Equipment located elsewhere...",
-};
-
-// Group titles by EquipmentType.
-constexpr std::string_view typeTitles[] = {"Armor/Clothing", "Weapons", "Shields",
-                                           "Other equipment"};
-constexpr uint8_t typeCount = 4;
+constexpr std::string_view locationMarkup[carriedLocationCount] = {"<hr/>", "<br/>", "<br/>",
+                                                                   "<br/>", "<br/>"};
 
 void IndentedLine(std::string_view markup) {
   Indent();
@@ -70,15 +43,6 @@ void SpeedSizeTable() {
   CloseTable();
 }
 
-// A weight with exactly one decimal, as the money and encumbrance paragraphs show it.
-std::string OneDecimal(float pounds) {
-  return FixedDecimalText(pounds, 1);
-}
-
-std::string_view LevelName(EncumbranceLevel level) {
-  return level < encumbranceLevelCount ? encumbranceLevelNames[level] : "";
-}
-
 void EncumbranceParagraph(std::string_view heading, float pounds, EncumbranceLevel level) {
   IndentedLine("<p>");
   Indent();
@@ -98,11 +62,7 @@ void EncumbranceParagraph(std::string_view heading, float pounds, EncumbranceLev
   WriteLine("</li>");
   Indent();
   WriteMarkup("<li>");
-  WriteText(" move = base move");
-  if (level != 0) {
-    WriteText(" - ");
-    WriteUnsigned(level);
-  }
+  WriteText(MoveEffectText(level));
   WriteLine("</li>");
   IndentedLine("</ul>");
   IndentedLine("</p>");
@@ -115,11 +75,9 @@ void MoneyAndEncumbrance() {
   WriteText("Total money spent: $");
   WriteLong(character.moneySpent);
   WriteLine("</p>");
-  float combat = character.carriedWeight[carriedAlways] + character.carriedWeight[carriedConcealed];
-  float travel = combat + character.carriedWeight[carriedInPack];
-  EncumbranceParagraph("For combat...", combat, character.encumbrance);
+  EncumbranceParagraph("For combat...", CombatWeight(character), character.encumbrance);
   NewLine();
-  EncumbranceParagraph("For travel...", travel, character.travelEncumbrance);
+  EncumbranceParagraph("For travel...", TravelWeight(character), character.travelEncumbrance);
 }
 
 void EncumbranceTable() {
@@ -139,27 +97,12 @@ void EncumbranceTable() {
   HeaderCell("align=\"center\" class=\"grouphead\"", "Move");
   CloseRow();
   MarkRows(1);
-  int32_t ST = character.attributes[0];
   for (EncumbranceLevel level = 0; level < encumbranceLevelCount; ++level) {
-    int16_t factor = EncumbranceMultiplier(level);
+    const EncumbranceRow row = EncumbranceRowOf(character, level);
     OpenRow();
-    Cell("align=\"left\"", LevelName(level));
-    OpenCell("align=\"center\"");
-    WriteMarkup("-");
-    WriteUnsigned(level);
-    CloseCell();
-    OpenCell("align=\"center\"");
-    WriteLong(factor);
-    WriteMarkup("xST");
-    CloseCell();
-    OpenCell("align=\"center\"");
-    WriteUnsigned(static_cast<uint16_t>(factor * ST));
-    WriteMarkup(" pounds");
-    CloseCell();
-    OpenCell("align=\"center\"");
-    int16_t move = character.move > level ? static_cast<int16_t>(character.move - level) : 1;
-    WriteLong(move);
-    CloseCell();
+    Cell("align=\"left\"", row.level);
+    for (const std::string& text : {row.effect, row.factor, row.pounds, row.move})
+      Cell("align=\"center\"", text);
     CloseRow();
   }
   CloseTableBody();
@@ -204,7 +147,8 @@ void LocationRow(uint8_t location) {
   MarkRows(0);
   OpenRow();
   OpenCell("align=\"left\" colspan=\"5\" class=\"carried\"");
-  WriteMarkup(locationTexts[location]);
+  WriteMarkup(locationMarkup[location]);
+  WriteMarkup(locationTitles[location]);
   CloseCell();
   CloseRow();
   MarkRows(1);
@@ -224,22 +168,13 @@ void TypeRow(uint8_t type) {
 }
 
 void ItemRow(const TakenItem* item) {
+  const EquipmentCells cells = EquipmentCellsOf(item);
   OpenRow();
-  Cell({}, ItemLabel(item));
-  OpenCell("align=\"center\"");
-  WriteUnsigned(static_cast<uint16_t>(item->quantity));
-  CloseCell();
-  OpenCell("align=\"center\"");
-  WriteMarkup("$");
-  WriteLong(EquipmentCost(item));
-  CloseCell();
-  OpenCell("align=\"center\"");
-  WriteReal(6, 1, EquipmentWeight(item));
-  CloseCell();
-  OpenCell({});
-  if (const char* description = item->symbol->weaponText; description != nullptr)
-    WriteText(std::string_view(description, strnlen(description, descriptionCapacity)));
-  CloseCell();
+  Cell({}, cells.label);
+  Cell("align=\"center\"", cells.quantity);
+  Cell("align=\"center\"", cells.cost);
+  Cell("align=\"center\"", cells.weight);
+  Cell({}, cells.description);
   CloseRow();
 }
 
@@ -251,25 +186,14 @@ void EquipmentList() {
   Column({});
   CloseColumnGroup();
   OpenTableBody();
-  for (uint8_t location = 0; location < carriedLocationCount; ++location) {
-    bool locationStarted = false;
-    for (uint8_t type = 0; type < typeCount; ++type) {
-      bool typeStarted = false;
-      ForEachTaken(SymbolKind::equipment, nullptr, [&](TakenItem* item) {
-        if (item->inUse != location || item->symbol->weaponType != type) return true;
-        if (!locationStarted) {
+  ForEachEquipmentGroup(
+      [](uint8_t location, uint8_t type) {
+        if (type == noEquipmentType)
           LocationRow(location);
-          locationStarted = true;
-        }
-        if (!typeStarted) {
+        else
           TypeRow(type);
-          typeStarted = true;
-        }
-        ItemRow(item);
-        return true;
-      });
-    }
-  }
+      },
+      ItemRow);
   CloseTableBody();
   CloseTable();
 }

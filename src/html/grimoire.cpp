@@ -21,8 +21,7 @@ constexpr std::string_view grimoireEmptyMessage =
     "The grimoire file \"QUORVINE.GRI\" holds no spell record";
 constexpr std::size_t lineCapacity = 300;
 
-enum GrimoireField { fieldName = 0, fieldPage, fieldTime, fieldDuration, fieldCost, fieldNotes };
-constexpr int fieldCount = 6;
+constexpr int fieldCount = grimoireFieldCount;
 
 // One record of the file; the texts live in the root heap for the rest of the run.
 struct GrimoireEntry {
@@ -92,23 +91,16 @@ const GrimoireEntry* FindEntry(std::string_view name) {
 
 void SpellRow(std::string_view name) {
   OpenRow();
-  const GrimoireEntry* entry = FindEntry(name);
-  if (entry == nullptr) {
+  const std::string_view* record = GrimoireRecord(name);
+  if (record == nullptr) {
     Cell({}, name);
     CloseRow();
     return;
   }
-  Cell({}, entry->fields[fieldName]);
-  OpenCell({});
-  Symbol* spell = Lookup(name, SymbolKind::spell);
-  if (spell != nullptr) {
-    if (const TakenItem* taken = FindTaken(spell, SymbolKind::spell); taken != nullptr)
-      WriteUnsigned(static_cast<uint16_t>(taken->level));
-  }
-  CloseCell();
-  for (int field = fieldPage; field <= fieldCost; ++field)
-    Cell("align=\"center\"", entry->fields[field]);
-  Cell({}, entry->fields[fieldNotes]);
+  Cell({}, record[fieldName]);
+  Cell({}, SpellLevelText(name));
+  for (int field = fieldPage; field <= fieldCost; ++field) Cell("align=\"center\"", record[field]);
+  Cell({}, record[fieldNotes]);
   CloseRow();
 }
 
@@ -156,10 +148,26 @@ void LoadGrimoire() {
 
 void ResetGrimoire() { grimoire = GrimoireList{}; }
 
+bool GrimoireAvailable() {
+  if (grimoire.first == nullptr) LoadGrimoire();
+  return grimoire.first != nullptr;
+}
+
+const std::string_view* GrimoireRecord(std::string_view spellName) {
+  const GrimoireEntry* entry = FindEntry(spellName);
+  return entry != nullptr ? entry->fields : nullptr;
+}
+
+std::string SpellLevelText(std::string_view spellName) {
+  Symbol* spell = Lookup(spellName, SymbolKind::spell);
+  if (spell == nullptr) return {};
+  const TakenItem* taken = FindTaken(spell, SymbolKind::spell);
+  return taken != nullptr ? std::to_string(static_cast<uint16_t>(taken->level)) : std::string();
+}
+
 void GrimoireSection() {
   if (TheCharacter().taken[static_cast<int>(SymbolKind::spell)] == nullptr) return;
-  if (grimoire.first == nullptr) LoadGrimoire();
-  if (grimoire.first == nullptr) return;
+  if (!GrimoireAvailable()) return;
   WriteMarkup("<hr class=\"pagebreakhere\"/>");
   OpenTable("class=\"grimoire\" width=\"100%\"");
   ColumnGroup();

@@ -45,14 +45,14 @@ void WriteBody(bool forWeb) {
   WriteLine("</body>");
 }
 
-void SortTakenLists() {
-  for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell, SymbolKind::advantage,
-                          SymbolKind::disadvantage, SymbolKind::quirk, SymbolKind::equipment,
-                          SymbolKind::package})
-    SortTaken(kind);
-}
-
 }  // namespace
+
+std::string StoreSheet(const std::string& fileName, const std::string& text) {
+  std::string reason;
+  if (!ReplaceFile(fileName, text, reason)) return reason;
+  CopySheetImages(text);
+  return "";
+}
 
 std::string SheetFileName(std::string_view name) {
   std::string fileName(name);
@@ -61,25 +61,25 @@ std::string SheetFileName(std::string_view name) {
   return fileName + ".htm";
 }
 
-void GenerateSheet(bool forWeb) {
+std::string SheetDocument(bool forWeb) {
   SortTakenLists();
   const Character& character = TheCharacter();
-  std::string fileName = SheetFileName(FieldText(character.name));
-
   ResetWriter();
   WriteLine(documentType);
   WriteLine("<html lang=\"en-us\">");
   WriteHead(character);
   WriteBody(forWeb);
   WriteLine("</html>");
-
-  const std::string text = TakeOutput();
-  std::string reason;
-  if (ReplaceFile(fileName, text, reason)) {
-    CopySheetImages(text);
-    ShowNote("HTML file \"" + fileName + "\" generated.");
-  } else {
-    ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
-  }
+  std::string document = TakeOutput();
   EndChecks();
+  return document;
+}
+
+void GenerateSheet(bool forWeb) {
+  std::string fileName = SheetFileName(FieldText(TheCharacter().name));
+  const std::string reason = StoreSheet(fileName, SheetDocument(forWeb));
+  if (reason.empty())
+    ShowNote("HTML file \"" + fileName + "\" generated.");
+  else
+    ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
 }

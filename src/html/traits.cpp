@@ -1,16 +1,12 @@
 // The main block: advantages, disadvantages, quirks, packages, the point summary, skills and
 // spells.
 
-#include <cmath>
 #include <string_view>
 
 #include "html/writer.h"
 
 namespace sheet {
 namespace {
-
-constexpr uint8_t noBaseAttribute = 4;
-constexpr int16_t difficultyCount = 15;
 
 // One of the trait tables in the left column.
 struct TraitTable {
@@ -54,23 +50,12 @@ void RuleRow(std::string_view attributes) {
 
 void LabelCell(const TakenItem* item) { Cell({}, ItemLabel(item)); }
 
-void CostCell(const TakenItem* item) {
-  OpenCell("align=\"center\"");
-  int16_t cost = ItemCost(item);
-  if (cost != 0) {
-    WriteSigned(cost);
-  } else {
-    WriteMarkup("---");
-  }
-  CloseCell();
-}
+void CostCell(const TakenItem* item) { Cell("align=\"center\"", TraitCostText(item)); }
 
 void LevelRow(const TakenItem* item) {
   OpenRow();
   LabelCell(item);
-  OpenCell("align=\"center\" class=\"important\"");
-  if (item->symbol->incrementCost != 0) WriteSigned(item->level);
-  CloseCell();
+  Cell("align=\"center\" class=\"important\"", TraitLevelText(item));
   CostCell(item);
   CloseRow();
 }
@@ -85,14 +70,7 @@ void CostRow(const TakenItem* item) {
 void PackageRow(const TakenItem* item) {
   OpenRow();
   LabelCell(item);
-  OpenCell("align=\"center\"");
-  float value = item->symbol->packageValueA;
-  if (std::fabs(value) < 0.0001f) {
-    WriteMarkup("---");
-  } else {
-    WriteReal(4, 1, value);
-  }
-  CloseCell();
+  Cell("align=\"center\"", PackageValueText(item));
   CloseRow();
 }
 
@@ -152,18 +130,8 @@ void PointSummary() {
   HeaderCell("colspan=\"2\" align=\"center\" class=\"grouphead\"", "CHARACTER POINT SUMMARY");
   CloseRow();
   MarkRows(1);
-  constexpr std::string_view left = "align=\"left\"";
-  SummaryRow("Attributes", left, PointsByKind(SymbolKind::attribute));
-  SummaryRow("Advantages", left, PointsByKind(SymbolKind::advantage));
-  SummaryRow("Skills", left, PointsByKind(SymbolKind::skill));
-  if (HasTaken(SymbolKind::spell)) SummaryRow("Spells", left, PointsByKind(SymbolKind::spell));
-  SummaryRow("Disadvantages", left, PointsByKind(SymbolKind::disadvantage));
-  SummaryRow("Quirks", left, PointsByKind(SymbolKind::quirk));
-  if (HasTaken(SymbolKind::package))
-    SummaryRow("Packages", left, PointsByKind(SymbolKind::package));
-  SummaryRow("Character Point Total ", "align=\"right\"", PointsByKind(SymbolKind::unknown));
-  SummaryRow("Character Point Total (no disads/quirks) ", "align=\"right\"",
-             PointsWithoutDisadvantages(SymbolKind::unknown));
+  for (const SummaryLine& line : PointSummaryLines())
+    SummaryRow(line.label, line.total ? "align=\"right\"" : "align=\"left\"", line.points);
   CloseTableBody();
   CloseTable();
 }
@@ -181,67 +149,16 @@ void TraitsColumn() {
   PointSummary();
 }
 
-// The level shown for a skill: Climbing and Swimming lose to encumbrance.
-struct ShownLevel {
-  int16_t level;
-  bool starred;
-};
-
-ShownLevel EncumberedLevel(const TakenItem* item) {
-  int32_t level = item->level;
-  bool starred = false;
-  std::string_view name = item->symbol->name;
-  int32_t encumbrance = TheCharacter().encumbrance;
-  if (name == "Climbing") {
-    level -= encumbrance;
-    starred = true;
-  } else if (name == "Swimming") {
-    level -= 2 * encumbrance;
-    starred = true;
-  }
-  if (level < 0) level = 0;
-  return {static_cast<int16_t>(level), starred};
-}
-
-void BaseCell(const TakenItem* item) {
-  OpenCell("align=\"center\"");
-  uint8_t basedOn = item->symbol->basedOn;
-  if (basedOn < noBaseAttribute) {
-    int16_t attribute = TheCharacter().attributes[basedOn];
-    int16_t level = item->level;
-    WriteText(attributeNames[basedOn]);
-    if (level >= attribute) {
-      WriteMarkup("+");
-      WriteUnsigned(static_cast<uint16_t>(level - attribute));
-    } else {
-      WriteMarkup("-");
-      WriteUnsigned(static_cast<uint16_t>(attribute - level));
-    }
-  }
-  CloseCell();
-}
-
 // Writes one skill or spell row; answers whether it carried the encumbrance star.
 bool SkillRow(const TakenItem* item) {
   OpenRow();
   LabelCell(item);
-  OpenCell("align=\"center\" class=\"important\"");
-  ShownLevel shown = EncumberedLevel(item);
-  WriteUnsigned(static_cast<uint16_t>(shown.level));
-  if (shown.starred) WriteMarkup(" *");
-  CloseCell();
-  OpenCell("align=\"center\"");
-  if (item->points >= 0.1f) {
-    WriteReal(4, 1, item->points);
-  } else {
-    WriteMarkup("---");
-  }
-  CloseCell();
-  uint8_t difficulty = item->symbol->difficulty;
-  Cell("align=\"center\"", difficulty < difficultyCount ? difficultyNames[difficulty] : "");
-  BaseCell(item);
+  Cell("align=\"center\" class=\"important\"", SkillLevelText(item));
+  Cell("align=\"center\"", SkillPointsText(item));
+  Cell("align=\"center\"", DifficultyText(item));
+  Cell("align=\"center\"", BaseText(item));
   CloseRow();
-  return shown.starred;
+  return EncumberedLevel(item).starred;
 }
 
 void CategoryRow(const Symbol* category, std::string_view headingAttributes) {
@@ -283,7 +200,7 @@ void SkillsTable() {
     CloseCell();
     CloseRow();
     OpenRow();
-    Cell("colspan=\"5\" align=\"center\"", "* skill is reduced by encumbrance");
+    Cell("colspan=\"5\" align=\"center\"", encumbranceFootnote);
     CloseRow();
   }
   CloseTableBody();

@@ -38,7 +38,6 @@ struct WriterState {
 };
 
 WriterState state;
-CalendarDate (*todaySource)() = nullptr;
 
 LevelCounts& CurrentLevel() {
   int16_t level = std::clamp<int16_t>(state.tableLevel, 0, tableLevelCount);
@@ -141,17 +140,6 @@ void EndTagLine(std::string_view name) {
   NewLine();
 }
 
-CalendarDate Today() {
-  if (todaySource != nullptr) return todaySource();
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  CalendarDate date;
-  date.year = static_cast<int16_t>(local.tm_year + 1900);
-  date.month = static_cast<int16_t>(local.tm_mon + 1);
-  date.day = static_cast<int16_t>(local.tm_mday);
-  return date;
-}
 
 }  // namespace
 
@@ -324,16 +312,7 @@ void Comment(std::string_view text) {
 // ---- Text ----
 
 void WriteText(std::string_view text) { Write(XmlText(text)); }
-void WriteFullName(const Character& character) {
-  std::string_view prefix = FieldText(character.namePrefix);
-  if (!prefix.empty()) {
-    WriteText(prefix);
-    WriteText(" ");
-  }
-  WriteText(FieldText(character.name));
-  WriteText(" ");
-  WriteText(FieldText(character.nameSuffix));
-}
+void WriteFullName(const Character& character) { WriteText(FullNameText(character)); }
 void WriteMarkup(std::string_view text) { Write(text); }
 void WriteLine(std::string_view text) {
   Write(text);
@@ -355,22 +334,12 @@ void MarkRows(uint16_t groupSize) {
 
 void WriteUnsigned(uint16_t value) { Write(std::to_string(value)); }
 
-void WriteSigned(int16_t value) {
-  Write(value < 0 ? "-" : "+");
-  Write(std::to_string(value < 0 ? -static_cast<int32_t>(value) : value));
-}
+void WriteSigned(int16_t value) { Write(SignedText(value)); }
 
 void WriteLong(int32_t value) { Write(std::to_string(value)); }
 
 void WriteReal(int16_t width, int16_t decimals, float value) {
-  std::string text = FixedDecimalText(value, static_cast<int16_t>(std::clamp<int>(decimals, 0, 9)));
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  if (width > 0 && text.size() < static_cast<std::size_t>(width))
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  Write(text);
+  Write(RealText(width, decimals, value));
 }
 
 void WritePadded(std::string_view text, uint16_t width) {
@@ -379,29 +348,7 @@ void WritePadded(std::string_view text, uint16_t width) {
   Write(field);
 }
 
-void WriteToday() {
-  CalendarDate date = Today();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100,
-                date.year % 100);
-  WriteText(text);
-}
-
-void SetTodaySource(CalendarDate (*source)()) { todaySource = source; }
-
-std::string ItemLabel(const TakenItem* item) {
-  std::string label = DisplayName(item);
-  for (const SymbolListNode* node = item->modifiers; node != nullptr; node = node->next) {
-    if (node->symbol == nullptr) continue;
-    label.append(", ").append(node->symbol->name);
-  }
-  if (item->comment != nullptr) {
-    std::size_t length = strnlen(item->comment, commentCapacity);
-    if (length > 0) label.append(", ").append(item->comment, length);
-  }
-  if (label.size() > itemLabelCapacity) label.resize(itemLabelCapacity);
-  return label;
-}
+void WriteToday() { WriteText(TodayText()); }
 
 }  // namespace sheet
 

@@ -9,14 +9,13 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "html/figures.h"
 #include "tables/tables.h"
 
 namespace sheet {
 
 // The line end of the sheet file.
 inline constexpr std::string_view lineBreak = "\r\n";
-// Capacity of the text built by ItemLabel.
-inline constexpr std::size_t itemLabelCapacity = 500;
 
 // ---- Output buffer and state ----
 
@@ -92,14 +91,8 @@ void WriteLong(int32_t value);
 void WriteReal(int16_t width, int16_t decimals, float value);
 // Exactly `width` characters: cut or filled with blanks; not escaped.
 void WritePadded(std::string_view text, uint16_t width);
-// Today's date as MM/DD/YY.
+// Today's date as MM/DD/YY (TodayText).
 void WriteToday();
-// Replaces the clock as the source of WriteToday (tests); null restores the clock.
-void SetTodaySource(CalendarDate (*source)());
-
-// The first cell of an item row: display name, ", " and each modifier's name in list order,
-// ", " and the comment when there is one; at most itemLabelCapacity characters. Not escaped.
-std::string ItemLabel(const TakenItem* item);
 
 // ---- Sections, in the order of the sheet's body ----
 

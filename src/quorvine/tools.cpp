@@ -1,114 +1,62 @@
 #include "quorvine/tools.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "character/character.h"
 #include "display/display.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
-#include "html/html.h"
-#include "savefile/savefile.h"
+#include "quorvine/internal.h"
 #include "quorvine/shell.h"
-#include "symtable/report.h"
-#include "symtable/symtable.h"
+#include "savefile/savefile.h"
 #include "version/version.h"
 #include "wio/wio.h"
 
+namespace tools {
 namespace {
 
 constexpr std::string_view usageText =
     "Usage: quorvine [--mono] [GENRE [CHARACTER]]\n"
-    "       quorvine --check GENRE\n"
-    "       quorvine --sheet GENRE NAME [--web]\n"
+    "       quorvine --sheet GENRE NAME... [--web | --text] [-o FILE | -o -]\n"
+    "       quorvine --diff GENRE A B\n"
+    "       quorvine --check GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS]\n"
+    "                                        [--quirk-limit N]\n"
+    "       quorvine --explain GENRE NAME\n"
     "       quorvine --help | --version\n"
     "\n"
     "Without options Quorvine runs full-screen in the terminal. GENRE (e.g. FANTASY for\n"
     "FANTASY.GEN) skips the choice of genre; CHARACTER loads NAME.SAV from the current\n"
-    "directory without asking. With --mono (or NO_COLOR set) the screens use no colours:\n"
-    "highlighted rows and marks show in reverse video and bold.\n"
+    "directory without asking. A NAME is a character's save file (NAME.SAV) or template\n"
+    "(NAME.TPL) in the current directory, named as the character dialogue names them.\n"
+    "With --mono (or NO_COLOR set) the screens use no colours: highlighted rows and\n"
+    "marks show in reverse video and bold.\n"
     "\n"
-    "  --check GENRE        read the genre and every one of its data files, report each\n"
-    "                       ERROR and WARNING with its file and line, then the undefined\n"
-    "                       symbols; exit status 1 when a file could not be read\n"
-    "  --sheet GENRE NAME   load NAME.SAV (or the template NAME.TPL) from the current\n"
-    "                       directory and write its character sheet (.htm) for printing;\n"
-    "                       with --web, for the web; messages go to standard error\n"
-    "  --help               show this text\n"
-    "  --version            show the version\n"
+    "  --sheet    write each character's sheet: NAME.htm for printing, with --web for the\n"
+    "             web, with --text the plain-text NAME.txt of at most 80 columns; -o FILE\n"
+    "             writes the one sheet asked for to FILE, -o - to standard output\n"
+    "  --diff     show what differs between two characters; exit status 1 when they differ\n"
+    "  --check    with names: check the characters against the genre (unknown items,\n"
+    "             modifiers that do not apply, unmet prerequisites, and the limits given);\n"
+    "             without: check the genre's data files (errors, warnings, undefined names)\n"
+    "             exit status 1 when anything was found\n"
+    "  --explain  where a name of the data files is defined, overridden and used\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
-    "Genre, data and support files are looked for in the current directory, its parent\n"
-    "and the program directory ($QUORVINE_DIR).\n";
+    "The tools are quiet on success and write their messages to standard error; exit status\n"
+    "2 means a usage or file error. Genre, data and support files are looked for in the\n"
+    "current directory, its parent and the program directory ($QUORVINE_DIR).\n";
 
-constexpr std::string_view webOption = "--web";
-
-void PrintLine(std::string_view text) {
-  PutText(text);
-  PutLineEnd();
-}
-
-ToolRequest RequestFor(ToolCommand command, const std::string& genre = {}) {
-  ToolRequest request;
-  request.command = command;
-  request.genre = genre;
-  return request;
-}
-
-bool IsOption(const std::string& argument) { return argument.rfind("--", 0) == 0; }
-
-ToolRequest ParseSheetRequest(const std::vector<std::string>& arguments) {
-  ToolRequest request = RequestFor(ToolCommand::sheet);
-  std::vector<std::string> names;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == webOption) request.forWeb = true;
-    else if (IsOption(arguments[i])) return RequestFor(ToolCommand::badUsage);
-    else names.push_back(arguments[i]);
-  }
-  if (names.size() != 2) return RequestFor(ToolCommand::badUsage);
-  request.genre = names[0];
-  request.characterName = names[1];
-  return request;
-}
-
-// Data-file messages name the file and line they come from, so an editor can jump to them.
-LineSink WithDataFilePosition(LineSink sink) {
-  return [sink](std::string_view line) {
-    const bool fromReader = line.rfind("ERROR", 0) == 0 || line.rfind("WARNING--", 0) == 0;
-    if (!fromReader || CurrentDataFile().empty()) {
-      sink(line);
-      return;
-    }
-    std::string located(CurrentDataFile());
-    located += ':';
-    located += std::to_string(CurrentLineNumber());
-    located += ": ";
-    located += line;
-    sink(located);
-  };
-}
-
-bool LoadNamedGenre(const std::string& genre) {
-  if (LoadGenre(genre)) return true;
-  PrintLine("The genre \"" + genre + "\" could not be loaded.");
-  return false;
-}
-
-// Reads one data file as the program does; false, with the program's message, when it failed.
-bool ReadOneDataFile(const std::string& name) {
-  PrintLine("Reading data file \"" + name + "\"");
-  if (ReadDataFile(name)) return true;
-  PutLineEnd();
-  PrintLine("Error reading data file");
-  return false;
-}
-
-void PrintItemCount() {
-  PutLineEnd();
-  PutNumber(ItemCount(), 0);
-  PrintLine(" items read from the data files.");
-}
+constexpr std::string_view helpHint = "Try \"quorvine --help\" for more.";
 
 // The rules' dialogue of the tools: nobody is there to answer, so every question is answered
 // "a" without being shown; alerts and reminders are written as lines, as the screen would.
@@ -121,83 +69,407 @@ class ToolDialogue : public RulesDialogue {
   void Remind(std::string_view text) override { ScreenDialogue().Remind(text); }
 };
 
-// Every data file is read, also after a failing one, so one run shows all the errors.
-int CheckGenre(const ToolRequest& request) {
-  if (!LoadNamedGenre(request.genre)) return 1;
-  bool allRead = true;
-  for (const std::string& name : DataFileNames(GenreDataFiles()))
-    if (!ReadOneDataFile(name)) allRead = false;
-  PrintItemCount();
-  ReportUndefinedSymbols();
-  return allRead ? 0 : 1;
+// An option of a tool and the value it takes.
+enum class OptionValue { none, text, points, count };
+
+struct OptionSpec {
+  std::string_view name;
+  OptionValue value;
+};
+
+constexpr OptionSpec optionSpecs[] = {
+    {"--web", OptionValue::none},      {"--text", OptionValue::none},
+    {"-o", OptionValue::text},         {"--budget", OptionValue::points},
+    {"--disadvantage-limit", OptionValue::points}, {"--quirk-limit", OptionValue::count},
+};
+
+// One row per tool: its option, what it needs, the options it takes, and what runs it.
+struct CommandEntry {
+  std::string_view option;
+  ToolCommand command;
+  std::string_view names;  // the arguments after GENRE, for the usage message
+  std::size_t minimumNames;
+  std::size_t maximumNames;
+  std::vector<std::string_view> options;
+  int (*run)(const ToolRequest& request);
+};
+
+const std::vector<CommandEntry>& Commands() {
+  constexpr std::size_t many = static_cast<std::size_t>(-1);
+  static const std::vector<CommandEntry> commands = {
+      {"--sheet", ToolCommand::sheet, "GENRE NAME...", 1, many, {"--web", "--text", "-o"},
+       RunSheet},
+      {"--diff", ToolCommand::diff, "GENRE A B", 2, 2, {}, RunDiff},
+      {"--check", ToolCommand::check, "GENRE [NAME...]", 0, many,
+       {"--budget", "--disadvantage-limit", "--quirk-limit"}, RunCheck},
+      {"--explain", ToolCommand::explain, "GENRE NAME", 1, 1, {}, RunExplain},
+  };
+  return commands;
 }
 
-// When the sheet's file was last changed; none when there is no such file.
-std::optional<timespec> ModificationTime(const std::string& fileName) {
-  struct stat status{};
-  if (stat(fileName.c_str(), &status) != 0) return std::nullopt;
-  return status.st_mtim;
+ToolRequest BadUsage(std::string problem) {
+  ToolRequest request;
+  request.command = ToolCommand::badUsage;
+  request.problem = std::move(problem);
+  return request;
 }
 
-bool SameTime(const std::optional<timespec>& a, const std::optional<timespec>& b) {
-  if (!a || !b) return !a && !b;
-  return a->tv_sec == b->tv_sec && a->tv_nsec == b->tv_nsec;
+bool IsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : optionSpecs)
+    if (spec.name == name) return &spec;
+  return nullptr;
 }
 
-bool LoadNamedCharacter(const std::string& name) {
-  Character& character = TheCharacter();
-  SetFieldText(character.name, name);
-  const bool fromTemplate = !SaveFileExists();
-  if (fromTemplate && !TemplateFileExists()) {
-    PrintLine("There is no " + SaveFileName(name, "SAV") + " nor " + SaveFileName(name, "TPL") +
-              " in the current directory.");
-    return false;
-  }
-  if (!LoadCharacter()) {
-    PrintLine(fromTemplate ? "Error in reading the template file."
-                           : "Error in reading the save file.");
-    return false;
-  }
-  // A template names no character; the sheet takes the name it was asked for.
-  if (fromTemplate) SetFieldText(character.name, name);
-  return true;
-}
-
-// GenerateSheet reports a failed write with an alert only, so the file itself is checked.
-bool GenerateCheckedSheet(bool forWeb) {
-  const std::string fileName = SheetFileName(FieldText(TheCharacter().name));
-  const std::optional<timespec> before = ModificationTime(fileName);
-  GenerateSheet(forWeb);
-  const std::optional<timespec> after = ModificationTime(fileName);
-  if (after && !SameTime(before, after)) return true;
-  PrintLine("The sheet \"" + fileName + "\" was not written.");
+bool IsCommandOption(std::string_view name) {
+  if (name == "--help" || name == "--version") return true;
+  for (const CommandEntry& entry : Commands())
+    if (entry.option == name) return true;
   return false;
 }
 
-int WriteSheet(const ToolRequest& request) {
-  if (!LoadNamedGenre(request.genre)) return 1;
-  for (const std::string& name : DataFileNames(GenreDataFiles()))
-    if (!ReadOneDataFile(name)) return 1;
-  PrintItemCount();
-  NewCharacter(false);
-  if (!LoadNamedCharacter(request.characterName)) return 1;
-  return GenerateCheckedSheet(request.forWeb) ? 0 : 1;
+// Stores an option's value in the request; the problem, or empty.
+std::string TakeOptionValue(ToolRequest& request, std::string_view name, const std::string& value) {
+  if (name == "-o") {
+    request.output = value;
+    return {};
+  }
+  char* end = nullptr;
+  errno = 0;
+  if (name == "--quirk-limit") {
+    const long count = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || errno != 0 || count < 0 || count > 10000)
+      return std::string(name) + " needs a whole number of quirks, not \"" + value + "\"";
+    request.quirkLimit = static_cast<int>(count);
+    return {};
+  }
+  const float points = std::strtof(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || errno != 0)
+    return std::string(name) + " needs a number of points, not \"" + value + "\"";
+  (name == "--budget" ? request.budget : request.disadvantageLimit) = points;
+  return {};
+}
+
+ToolRequest ParseCommand(const CommandEntry& entry, const std::vector<std::string>& arguments) {
+  ToolRequest request;
+  request.command = entry.command;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || !IsOption(argument)) {
+      positional.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionSpec* spec = FindOption(argument);
+    bool allowed = false;
+    for (std::string_view name : entry.options) allowed |= name == argument;
+    if (spec == nullptr || !allowed) {
+      if (spec == nullptr && !IsCommandOption(argument))
+        return BadUsage("unknown option " + argument);
+      return BadUsage(argument + " does not go with " + std::string(entry.option));
+    }
+    if (spec->value == OptionValue::none) {
+      const SheetFormat format = argument == "--web" ? SheetFormat::web : SheetFormat::text;
+      if (request.format != SheetFormat::print && request.format != format)
+        return BadUsage("--web and --text do not go together");
+      request.format = format;
+      continue;
+    }
+    if (i + 1 == arguments.size()) return BadUsage(argument + " needs a value");
+    if (std::string problem = TakeOptionValue(request, argument, arguments[++i]); !problem.empty())
+      return BadUsage(problem);
+  }
+  const std::size_t names = positional.empty() ? 0 : positional.size() - 1;
+  if (positional.empty() || names < entry.minimumNames || names > entry.maximumNames)
+    return BadUsage("usage: quorvine " + std::string(entry.option) + " " +
+                    std::string(entry.names));
+  request.genre = positional[0];
+  request.names.assign(positional.begin() + 1, positional.end());
+  if (request.command == ToolCommand::check && request.names.empty() &&
+      (request.budget || request.disadvantageLimit || request.quirkLimit))
+    return BadUsage("the limits apply to characters: give the NAMEs to check");
+  if (request.output && request.names.size() != 1)
+    return BadUsage("-o writes one sheet: give one NAME with it");
+  return request;
 }
 
 }  // namespace
 
+// ---- Messages and console lines ----
+
+namespace {
+
+std::function<void(std::string_view)>& ConsoleReceiver() {
+  static std::function<void(std::string_view)> receiver;
+  return receiver;
+}
+
+std::vector<std::string>& KeptLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// Data-file messages name the file and line they come from, so an editor can jump to them.
+std::string WithDataFilePosition(std::string_view line) {
+  const bool fromReader = line.rfind("ERROR", 0) == 0 || line.rfind("WARNING--", 0) == 0;
+  if (!fromReader || CurrentDataFile().empty()) return std::string(line);
+  return std::string(CurrentDataFile()) + ":" + std::to_string(CurrentLineNumber()) + ": " +
+         std::string(line);
+}
+
+void ConsoleLine(std::string_view line) {
+  const std::string located = WithDataFilePosition(line);
+  if (ConsoleReceiver())
+    ConsoleReceiver()(located);
+  else
+    KeptLines().push_back(located);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+void Complain(std::string_view text) {
+  const std::string visible = Cp437AsUtf8(text, true);
+  std::fprintf(stderr, "quorvine: %s\n", visible.c_str());
+}
+
+void PrintOut(std::string_view line) {
+  const std::string visible = Cp437AsUtf8(line, true);
+  std::fwrite(visible.data(), 1, visible.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void ShowLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) LinesTo(stderr)(line);
+}
+
+void ReceiveConsoleLines(std::function<void(std::string_view line)> receiver) {
+  ConsoleReceiver() = std::move(receiver);
+}
+
+std::vector<std::string> TakeConsoleLines() { return std::exchange(KeptLines(), {}); }
+
+std::vector<std::string> ProblemLines(const std::vector<std::string>& lines) {
+  // The reader's messages, unknown items and modifiers of a save file, and missing or
+  // unwritable files; progress, titles and notes are left out.
+  std::vector<std::string> problems;
+  for (const std::string& line : lines) {
+    const bool problem =
+        Contains(line, "ERROR") || Contains(line, "WARNING--") || StartsWith(line, " in line, ") ||
+        StartsWith(line, "Its first line was not") || StartsWith(line, "The file \"") ||
+        Contains(line, " is unknown.  It will be ignored.") || StartsWith(line, "The modifier ") ||
+        StartsWith(line, "The styles file") || StartsWith(line, "The grimoire file") ||
+        StartsWith(line, "The HTML file") || StartsWith(line, "Error ");
+    if (problem) problems.push_back(line);
+  }
+  return problems;
+}
+
+// ---- Genre and characters ----
+
+bool ReadGenre(const std::string& genre) {
+  if (!LoadGenre(genre)) {
+    ShowLines(ProblemLines(TakeConsoleLines()));
+    Complain("the genre \"" + genre + "\" could not be loaded");
+    return false;
+  }
+  for (const std::string& name : DataFileNames(GenreDataFiles())) {
+    if (!ReadDataFile(name)) {
+      ShowLines(ProblemLines(TakeConsoleLines()));
+      Complain("the data file \"" + name + "\" of the genre \"" + genre + "\" could not be read");
+      return false;
+    }
+  }
+  TakeConsoleLines();
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+namespace {
+
+// The genre line of a save file, or none when the file does not reach it. Only a regular
+// file is opened (the reader refuses anything else with its own message).
+std::optional<std::string> StoredGenre(const std::string& fileName) {
+  if (!IsRegularFile(fileName)) return std::nullopt;
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string line;
+  int lineEnds = 0;
+  for (int c = std::fgetc(file); c != EOF && lineEnds < 2; c = std::fgetc(file)) {
+    if (c == '\n')
+      ++lineEnds;
+    else if (lineEnds == 1 && c != '\r')
+      line += static_cast<char>(c);
+  }
+  std::fclose(file);
+  if (lineEnds < 2) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
+      return false;
+  return true;
+}
+
+// A NAME holding "/" or ending in .SAV or .TPL names a file anywhere (git hands textconv and
+// diff drivers temporary files).
+bool IsFilePath(std::string_view name) {
+  return name.find('/') != std::string_view::npos || EndsWithIgnoringCase(name, ".SAV") ||
+         EndsWithIgnoringCase(name, ".TPL");
+}
+
+// The save file reader finds NAME.SAV in the current directory only, so a file given by its
+// path is read from a copy in a directory of its own; nothing else is looked up meanwhile.
+class LoadFromPath {
+ public:
+  static constexpr std::string_view copyName = "QVLOAD";
+
+  explicit LoadFromPath(const std::string& path, bool asTemplate) {
+    const char* base = std::getenv("TMPDIR");
+    directory_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quorvine-XXXXXX";
+    if (mkdtemp(directory_.data()) == nullptr) {
+      directory_.clear();
+      return;
+    }
+    copy_ = directory_ + "/" + std::string(copyName) + (asTemplate ? ".TPL" : ".SAV");
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* out = in != nullptr ? std::fopen(copy_.c_str(), "wb") : nullptr;
+    bool copied = in != nullptr && out != nullptr;
+    char buffer[1 << 14];
+    for (std::size_t n; copied && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+      copied = std::fwrite(buffer, 1, n, out) == n;
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr && std::fclose(out) != 0) copied = false;
+    char here[4096];
+    copied = copied && getcwd(here, sizeof here) != nullptr && chdir(directory_.c_str()) == 0;
+    if (copied) returnTo_ = here;
+    ready_ = copied;
+  }
+  ~LoadFromPath() {
+    if (!returnTo_.empty() && chdir(returnTo_.c_str()) != 0) std::perror("quorvine");
+    if (!copy_.empty()) unlink(copy_.c_str());
+    if (!directory_.empty()) rmdir(directory_.c_str());
+  }
+  LoadFromPath(const LoadFromPath&) = delete;
+  LoadFromPath& operator=(const LoadFromPath&) = delete;
+  bool Ready() const { return ready_; }
+
+ private:
+  std::string directory_, copy_, returnTo_;
+  bool ready_ = false;
+};
+
+// Checks the genre line, then reads the character named `loadName` from the current directory.
+bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::string* genreProblem) {
+  // Nobody can answer the question about another genre, so it is not asked.
+  const std::optional<std::string> stored = StoredGenre(loaded.fileName);
+  if (stored && *stored != Genre().genreName) {
+    const std::string problem = loaded.fileName + ":2: the character was made with the genre \"" +
+                                *stored + "\", not \"" + Genre().genreName + "\"";
+    if (genreProblem != nullptr)
+      *genreProblem = problem;
+    else
+      Complain(problem);
+    return false;
+  }
+  std::optional<LoadFromPath> copy;
+  if (loadName == LoadFromPath::copyName) {
+    copy.emplace(loaded.fileName, EndsWithIgnoringCase(loaded.fileName, ".TPL"));
+    if (!copy->Ready()) {
+      Complain(loaded.fileName + " could not be read: " + std::strerror(errno));
+      return false;
+    }
+  }
+  SetFieldText(TheCharacter().name, loadName);
+  TakeConsoleLines();
+  const bool read = LoadCharacter();
+  loaded.messages = TakeConsoleLines();
+  if (!read) {
+    ShowLines(loaded.messages);
+    Complain(loaded.fileName + " could not be read");
+  }
+  return read;
+}
+
+}  // namespace
+
+bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
+                        std::string* genreProblem) {
+  NewCharacter(false);
+  Character& character = TheCharacter();
+  std::string templateName = name;
+  std::string loadName = name;
+  if (IsFilePath(name)) {
+    if (!IsRegularFile(name)) {
+      Complain("there is no save file " + name);
+      return false;
+    }
+    loaded.fileName = name;
+    loadName = std::string(LoadFromPath::copyName);
+    const std::size_t slash = name.rfind('/');
+    templateName = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    templateName.erase(std::min(templateName.size(), templateName.rfind('.')));
+  } else {
+    SetFieldText(character.name, name);
+    const bool fromTemplate = !SaveFileExists();
+    if (fromTemplate && !TemplateFileExists()) {
+      Complain("there is no " + SaveFileName(name, "SAV") + " nor " + SaveFileName(name, "TPL") +
+               " in the current directory");
+      return false;
+    }
+    loaded.fileName = SaveFileName(name, fromTemplate ? "TPL" : "SAV");
+  }
+  if (!ReadCharacter(loadName, loaded, genreProblem)) return false;
+  // A template names no character; its sheet takes the name it was asked for.
+  if (character.isTemplate) SetFieldText(character.name, templateName);
+  return true;
+}
+
+}  // namespace tools
+
+using namespace tools;
+
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   const std::string& first = arguments[0];
-  if (first == "--check") {
-    if (arguments.size() != 2 || IsOption(arguments[1])) return RequestFor(ToolCommand::badUsage);
-    return RequestFor(ToolCommand::check, arguments[1]);
+  for (const CommandEntry& entry : Commands())
+    if (first == entry.option) return ParseCommand(entry, arguments);
+  if (first == "--help" || first == "--version") {
+    if (arguments.size() != 1) return BadUsage(first + " takes no arguments");
+    ToolRequest request;
+    request.command = first == "--help" ? ToolCommand::help : ToolCommand::version;
+    return request;
   }
-  if (first == "--sheet") return ParseSheetRequest(arguments);
-  if (arguments.size() == 1 && first == "--help") return RequestFor(ToolCommand::help);
-  if (arguments.size() == 1 && first == "--version") return RequestFor(ToolCommand::version);
-  for (const std::string& argument : arguments)
-    if (IsOption(argument)) return RequestFor(ToolCommand::badUsage);
+  for (const std::string& argument : arguments) {
+    if (!IsOption(argument)) continue;
+    if (FindOption(argument) != nullptr || IsCommandOption(argument))
+      return BadUsage(argument + " must come first, before GENRE");
+    return BadUsage("unknown option " + argument);
+  }
   return {};
 }
 
@@ -205,29 +477,27 @@ std::optional<int> StartTool(const ToolRequest& request) {
   switch (request.command) {
     case ToolCommand::help:
       std::fwrite(usageText.data(), 1, usageText.size(), stdout);
-      return 0;
+      return exitSuccess;
     case ToolCommand::version:
       std::printf("Quorvine %s (%s)\n", versionNumber, versionDate);
-      return 0;
+      return exitSuccess;
     case ToolCommand::badUsage:
-      std::fwrite(usageText.data(), 1, usageText.size(), stderr);
-      return 1;
-    case ToolCommand::check:
-      UseStreamConsole(WithDataFilePosition(LinesTo(stdout)));
+      Complain(request.problem);
+      std::fprintf(stderr, "%s\n", std::string(helpHint).c_str());
+      return exitTrouble;
+    case ToolCommand::none: return std::nullopt;
+    default:
+      UseStreamConsole(ConsoleLine);
       return std::nullopt;
-    case ToolCommand::sheet:
-      UseStreamConsole(WithDataFilePosition(LinesTo(stderr)));
-      return std::nullopt;
-    case ToolCommand::none: break;
   }
-  return std::nullopt;
 }
 
 int RunTool(const ToolRequest& request) {
   ToolDialogue dialogue;
   SetRulesDialogue(&dialogue);
-  const int status = request.command == ToolCommand::check ? CheckGenre(request)
-                                                           : WriteSheet(request);
+  int status = exitTrouble;
+  for (const CommandEntry& entry : Commands())
+    if (entry.command == request.command) status = entry.run(request);
   SetRulesDialogue(nullptr);
   EndConsole();
   std::fflush(stdout);

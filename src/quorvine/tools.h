@@ -1,7 +1,8 @@
 #pragma once
 
-// The command-line tools for data-file authors and scripts: they run without the full-screen
-// interface and write every message to standard output or standard error.
+// The command-line tools for players, scripts and data-file authors: they run without the
+// full-screen interface, are quiet on success, write their messages to standard error and
+// exit 0 on success, 1 when a check or comparison found something, 2 on a usage or file error.
 
 #include <optional>
 #include <string>
@@ -9,14 +10,24 @@
 #include <vector>
 
 // The full-screen program (none), an answer without game data, or a tool that reads the genre.
-enum class ToolCommand { none, help, version, badUsage, check, sheet };
+enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain };
+
+enum class SheetFormat { print, web, text };
 
 // What the command line asks for; `none` is the full-screen program ([genre [character]]).
 struct ToolRequest {
   ToolCommand command = ToolCommand::none;
   std::string genre;
-  std::string characterName;
-  bool forWeb = false;
+  // Characters (save files or templates), or the name --explain looks for.
+  std::vector<std::string> names;
+  SheetFormat format = SheetFormat::print;
+  // -o: a file name, or "-" for standard output.
+  std::optional<std::string> output;
+  std::optional<float> budget;
+  std::optional<float> disadvantageLimit;
+  std::optional<int> quirkLimit;
+  // What is wrong with a bad command line.
+  std::string problem;
 };
 
 // The option for screens without colours; main takes it out before the others are read.
@@ -27,5 +38,5 @@ ToolRequest ParseToolRequest(const std::vector<std::string>& arguments);
 // Answers the requests that need no game data (help, version, bad usage) and gives their exit
 // status; for the others starts the console that writes to a stream and gives none.
 std::optional<int> StartTool(const ToolRequest& request);
-// Runs --check or --sheet once the modules are set up; the exit status.
+// Runs a tool once the modules are set up; the exit status.
 int RunTool(const ToolRequest& request);

@@ -2,6 +2,12 @@
 
 #include "symtable/symtable.h"
 
+std::string PlaceholderText(const Symbol& symbol) {
+  std::string text = kindNames[static_cast<int>(SymbolKind::unknown)];
+  if (symbol.category != nullptr) text.append(", category=").append(symbol.category->name);
+  return text.append(": ").append(symbol.name);
+}
+
 void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit) {
   bool anyFound = false;
   ForEachSymbolInBuckets([&](const Symbol* symbol) {
@@ -12,14 +18,7 @@ void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit) {
             " these errors.  The following symbols are unknown:",
             false);
     anyFound = true;
-    std::string line = kindNames[static_cast<int>(SymbolKind::unknown)];
-    if (symbol->category != nullptr) {
-      line += ", category=";
-      line += symbol->category->name;
-    }
-    line += ": ";
-    line += symbol->name;
-    visit(line, true);
+    visit(PlaceholderText(*symbol), true);
   });
   if (!anyFound) visit("There were no undefined symbols", false);
 }

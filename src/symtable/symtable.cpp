@@ -262,6 +262,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   const std::string_view stored = StoredName(name);
   Symbol* symbol = Lookup(stored, kind, category);
   if (symbol != nullptr && symbol->kind != SymbolKind::unknown) return nullptr;
+  const bool reused = symbol != nullptr;
   if (symbol != nullptr) {
     table.sortedIndexes.erase(&symbol->members);
     if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, stored, kind);
@@ -275,9 +276,11 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
     table.byName.Add(symbol, std::string_view(copy, stored.size()), kind);
   }
   if (kind == SymbolKind::category || kind == SymbolKind::list) table.listOwners.insert(symbol);
+  // Only a record used before can be out of date for what was read from it: a new one was
+  // never taken or indexed, so reading new items keeps what the rules built.
+  if (reused) ++table.generation;
   SetInitialValues(*symbol, kind, category);
   ++table.itemCount;
-  ++table.generation;
   return symbol;
 }
 

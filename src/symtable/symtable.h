@@ -157,6 +157,9 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
 // order; with no placeholder, one line saying so. `placeholder` tells the lines that name one.
 using UndefinedSymbolLineVisit = std::function<void(std::string_view line, bool placeholder)>;
 void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit);
+// A placeholder's line of that report: "unknown", ", category=" and its category, ": " and
+// its name.
+std::string PlaceholderText(const Symbol& symbol);
 
 // Read access to the sorted lists and the counts.
 SymbolListNode*& KindList(SymbolKind kind);

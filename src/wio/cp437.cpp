@@ -74,3 +74,43 @@ std::string Cp437ToUtf8(std::string_view text) {
   for (char c : text) wio::AppendUtf8(out, wio::Cp437ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
+
+namespace {
+
+void AppendCaret(std::string& out, unsigned char byte) {
+  out += '^';
+  out += static_cast<char>(byte == 0x7F ? '?' : byte + '@');
+}
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+}  // namespace
+
+std::string Cp437AsUtf8(std::string_view text, bool caretControls) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!IsControl(byte))
+      wio::AppendUtf8(out, wio::Cp437ToUnicode(byte));
+    else if (caretControls)
+      AppendCaret(out, byte);
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string WithCaretControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool lineEnd = byte == '\n' || (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+    if (IsControl(byte) && byte != '\t' && !lineEnd)
+      AppendCaret(out, byte);
+    else
+      out += text[i];
+  }
+  return out;
+}

@@ -63,7 +63,8 @@ void UseStreamConsole(LineSink sink) {
 
 LineSink LinesTo(std::FILE* stream) {
   return [stream](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stream);
+    const std::string visible = Cp437AsUtf8(line, true);
+    std::fwrite(visible.data(), 1, visible.size(), stream);
     std::fputc('\n', stream);
   };
 }

@@ -57,8 +57,15 @@ bool UseTerminalConsole(bool monochrome = false);
 // its own message.
 using LineSink = std::function<void(std::string_view line)>;
 void UseStreamConsole(LineSink sink);
-// A sink writing each line and "\n" to the stream.
+// A sink writing each line (Cp437AsUtf8 with caret controls) and "\n" to the stream.
 LineSink LinesTo(std::FILE* stream);
+// CP437 text as UTF-8, bytes from 128 up as the screen shows them. With `caretControls` the
+// control bytes (below 32, and 127) are written in caret notation (ESC "^[", DEL "^?"), so that
+// nothing a file holds can act on a terminal; otherwise they are kept.
+std::string Cp437AsUtf8(std::string_view text, bool caretControls);
+// Text of any encoding with its control bytes in caret notation, except tabs and line ends
+// (LF, and CR before LF).
+std::string WithCaretControls(std::string_view text);
 // Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
 // lost: at the next key read, in the program's normal flow, before the terminal is restored.
 void SetTerminationHook(void (*hook)());
@@ -146,6 +153,9 @@ void SetBackColour(uint8_t colour);
 // character past the right edge goes to the next line; with wrap off it is dropped.
 void PutChar(char c);
 void PutText(std::string_view text);
+// As PutText, but in a wrapping window a word that would cross the right edge starts on the
+// next row (one longer than a row is still broken); for our own messages and descriptions.
+void PutWrappedText(std::string_view text);
 // Column 1 of the next row; on the bottom row the interior scrolls up one row.
 void PutLineEnd();
 // Decimal, right-aligned in at least `width` columns (any integer type converts).

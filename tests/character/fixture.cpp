@@ -165,10 +165,7 @@ void ScriptedDialogue::Clear() {
 }
 
 void CharacterTest::SetUp() {
-  InitQStorage();
-  InitSymbolTable();
-  SetGenre(GenreRecord{});
-  InitCharacterModule();
+  ResetGameState();
   SetRulesDialogue(&dialogue);
   SetDateSource(testdata::FixedDate);
   NewCharacter(false);

@@ -10,6 +10,7 @@
 #include "gurpsdat/gurpsdat.h"
 #include "profile/profile.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symlist/symlist.h"
 #include "wio/wio.h"
 
@@ -38,10 +39,7 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseMemoryConsole(25);
-    InitQStorage();
-    InitSymbolTable();
-    ResetGenre();
-    InitCharacterModule();
+    ResetProgramState();
     ASSERT_TRUE(ReadDataFile(QUORVINE_SOURCE_DIR "/tests/fixtures/symlist/browse.dta"));
     UseMemoryConsole(25);
     InitSymlist();

@@ -24,7 +24,8 @@ class ReadingTest(QuorvineTest):
         for text in ("prerequisites", "press any key", "Press any key", "modifiers available",
                      "Undefined counter", "Stopped"):
             self.assertNotIn(text, result.stdout + result.stderr)
-        self.assertIn("items read from the data files.", result.stdout)
+        # Quiet on success: nothing found, nothing said.
+        self.assertEqual((result.stdout, result.stderr), ("", ""))
 
     def test_full_screen_start_reaches_the_name_dialogue_without_a_key(self):
         q = self.start("ASKING")

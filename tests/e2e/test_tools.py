@@ -1,6 +1,9 @@
-"""The command-line tools: --check, --sheet, --help, --version (plain subprocesses)."""
+"""The command-line tools: --sheet, --diff, --check, --explain, --help, --version (plain subprocesses)."""
 
+import collections
+import html.parser
 import os
+import re
 import shutil
 import subprocess
 import unittest
@@ -8,6 +11,9 @@ import unittest
 from e2e_support import BINARY, DATA, QuorvineTest
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures")
+TOOLS = os.path.join(FIXTURES, "tools")
+# Expected outputs; tests/fixtures/tools/regenerate.sh BUILD writes them anew after a wanted change.
+EXPECTED = os.path.join(TOOLS, "expected")
 HEADER = "GURPS data file (this MUST be the first line!)"
 
 # Error lines at known places: after a comment, inside a continued line, and a bad type line.
@@ -23,26 +29,67 @@ BROKEN_DTA = "\r\n".join([
     ";xx",                  # 9
     "type nonsense",        # 10
 ]) + "\r\n"
-GOOD_DTA = "\n".join([HEADER, "type advantage", "Good Thing;15/0;1", "Other;5/0;1;;Nowhere@1"]) + "\n"
+# A good file that overrides, refers to an undefined name, and quotes a terminal title sequence.
+GOOD_DTA = "\n".join([HEADER, "type advantage", "Good Thing;15/0;1", "Other;5/0;1;;Nowhere",
+                      "Odd,\x1b]0;pwned\x07"]) + "\n"
 
 
 def genre_file(name, data_files):
     return "\n".join(["2", name, "A scratch genre", "Tester", "3", "0", "10", "20", "20", data_files]) + "\n"
 
 
+def expected(name):
+    with open(os.path.join(EXPECTED, name), encoding="utf-8") as f:
+        return f.read()
+
+
+class SheetText(html.parser.HTMLParser):
+    """The text of an XHTML sheet's body, without its head and comments."""
+
+    def __init__(self):
+        super().__init__()
+        self.in_body = False
+        self.parts = []
+
+    def handle_starttag(self, tag, attrs):
+        self.in_body |= tag == "body"
+
+    def handle_data(self, data):
+        if self.in_body:
+            self.parts.append(data)
+
+    def handle_entityref(self, name):
+        if self.in_body:
+            self.parts.append(" ")
+
+
+def figures(text):
+    return collections.Counter(re.findall(r"[+-]?\d+(?:\.\d+)?", text))
+
+
 class ToolsTest(QuorvineTest):
-    def run_tool(self, *args):
-        return subprocess.run([BINARY, *args], cwd=self.characters, env={**os.environ, "QUORVINE_DIR": DATA},
+    def run_tool(self, *args, env=None):
+        return subprocess.run([BINARY, *args], cwd=self.characters,
+                              env=env if env is not None else {**os.environ, "QUORVINE_DIR": DATA},
                               capture_output=True, text=True, errors="replace", timeout=60,
                               stdin=subprocess.DEVNULL)
 
-    def write(self, name, text):
-        with open(os.path.join(self.characters, name), "w", newline="") as f:
+    def write(self, name, text, mode="w"):
+        with open(os.path.join(self.characters, name), mode, **({} if "b" in mode else {"newline": ""})) as f:
             f.write(text)
 
-    def copy_fixture(self, *names):
+    def read(self, name):
+        with open(os.path.join(self.characters, name), encoding="utf-8") as f:
+            return f.read()
+
+    def copy_fixture(self, directory, *names):
         for name in names:
-            shutil.copy(os.path.join(FIXTURES, "savefile", name), self.characters)
+            shutil.copy(os.path.join(FIXTURES, directory, name), self.characters)
+
+    def scratch_genre(self):
+        self.write("BAD.GEN", genre_file("Broken", "  BROKEN.DTA   GOOD.DTA"))
+        self.write("BROKEN.DTA", BROKEN_DTA)
+        self.write("GOOD.DTA", GOOD_DTA)
 
     def assert_well_formed(self, path):
         if shutil.which("xmllint") is None:
@@ -62,101 +109,239 @@ class ToolsTest(QuorvineTest):
             check = subprocess.run(["xmllint", "--noout", copy], capture_output=True, text=True)
         self.assertEqual((check.returncode, check.stderr), (0, ""))
 
-    def test_check_of_the_sample_genres_passes(self):
-        for genre, last_file in [("FANTASY", "PACKAGE.DTA"), ("MODERN", "MODPACK.DTA")]:
+    # ---- --check GENRE ----
+
+    def test_check_of_the_sample_genres_is_quiet(self):
+        for genre in ["FANTASY", "MODERN"]:
             with self.subTest(genre=genre):
                 result = self.run_tool("--check", genre)
-                self.assertEqual(result.returncode, 0, result.stdout)
-                self.assertIn(f'Reading data file "{last_file}"', result.stdout)
-                self.assertIn(" items read from the data files.", result.stdout)
-                self.assertIn("There were no undefined symbols", result.stdout)
-                self.assertNotIn("ERROR", result.stdout)
-                self.assertNotIn("WARNING", result.stdout)
-                self.assertNotIn("Press any key", result.stdout)
-                self.assertEqual(result.stderr, "")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
 
-    def test_check_reads_every_file_and_names_file_and_line(self):
-        self.write("BAD.GEN", genre_file("Broken", "  BROKEN.DTA   GOOD.DTA"))
-        self.write("BROKEN.DTA", BROKEN_DTA)
-        self.write("GOOD.DTA", GOOD_DTA)
+    def test_check_names_file_and_line_of_every_finding(self):
+        self.scratch_genre()
         result = self.run_tool("--check", "BAD")
         self.assertEqual(result.returncode, 1)
-        lines = result.stdout.splitlines()
-        for expected in [
-            "BROKEN.DTA:6: ERROR--Names should not contain a comma",
-            ' in line, "Bad,Name;5/0;1"',
-            "BROKEN.DTA:7: ERROR--No advantage/disadvantage initial cost found",
-            ' in line, "Long ;xx"',
-            "BROKEN.DTA:10: ERROR--Couldn't determine next type",
-            "Error reading data file",
-            'Reading data file "GOOD.DTA"',
-            'GOOD.DTA:3: WARNING--"Good Thing" is being overridden',
-            "unknown: Nowhere",
-        ]:
-            self.assertIn(expected, lines)
-        # The second file is read after the first one failed, and the report comes last.
-        self.assertLess(lines.index("Error reading data file"), lines.index('Reading data file "GOOD.DTA"'))
-        self.assertEqual(lines[-1], "unknown: Nowhere")
+        self.assertEqual(result.stderr, "")
+        # Errors and warnings where they stand, the earlier place of an override, each undefined
+        # name where it was first used, and no control byte reaching the terminal.
+        self.assertEqual(result.stdout, expected("check-genre.txt"))
 
-    def test_check_of_a_missing_genre_or_data_file_fails(self):
+    def test_check_of_a_missing_genre_or_data_file(self):
         self.write("HOLE.GEN", genre_file("Hole", "MISSING.DTA"))
-        for genre, message in [("NOSUCH", 'The genre "NOSUCH" could not be loaded.'),
-                               ("HOLE", 'The file "MISSING.DTA" is not in this directory')]:
-            with self.subTest(genre=genre):
-                result = self.run_tool("--check", genre)
-                self.assertEqual(result.returncode, 1)
-                self.assertIn(message, result.stdout)
+        result = self.run_tool("--check", "NOSUCH")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertIn('quorvine: the genre "NOSUCH" could not be loaded', result.stderr)
+        result = self.run_tool("--check", "HOLE")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('The file "MISSING.DTA" is not in this directory', result.stdout)
 
-    def test_sheet_from_a_save_file_or_a_template(self):
-        self.write("RULES.GEN", genre_file("Fantasy", "rules.dta"))
-        self.copy_fixture("rules.dta", "robin.SAV", "knight.TPL")
-        # A save file's sheet is named after the character inside; a template's after its file.
-        for args, sheet in [(["robin"], "Robin the Brave.htm"), (["robin", "--web"], "Robin the Brave.htm"),
-                            (["knight"], "knight.htm")]:
+    # ---- --check GENRE NAME... ----
+
+    def test_check_of_characters(self):
+        self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Ba.SAV")
+        result = self.run_tool("--check", "FANTASY", "Aldra_Ve")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        result = self.run_tool("--check", "FANTASY", "Aldra_Ba", "Aldra_Ve", "--budget", "130",
+                               "--disadvantage-limit", "40", "--quirk-limit", "1")
+        self.assertEqual((result.returncode, result.stderr), (1, ""))
+        self.assertEqual(result.stdout, expected("check-characters.txt"))
+
+    def test_check_of_a_character_of_another_genre_or_none(self):
+        self.copy_fixture("savefile", "robin.SAV")
+        result = self.run_tool("--check", "FANTASY", "robin")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('robin.SAV:2: the character was made with the genre "Fantasy", not '
+                      '"Quorvine Sample Fantasy"', result.stdout)
+        result = self.run_tool("--check", "FANTASY", "nobody")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertIn("quorvine: there is no nobody.SAV nor nobody.TPL", result.stderr)
+
+    # ---- --sheet ----
+
+    def test_sheets_of_several_characters_quietly(self):
+        self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Va.SAV")
+        self.copy_fixture("savefile", "knight.TPL")
+        for args, sheets in [([], ["Aldra Venn.htm", "Aldra Vane.htm"]),
+                             (["--web"], ["Aldra Venn.htm", "Aldra Vane.htm"]),
+                             (["--text"], ["Aldra Venn.txt", "Aldra Vane.txt"])]:
             with self.subTest(args=args):
-                path = os.path.join(self.characters, sheet)
-                if os.path.exists(path):
+                result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "Aldra_Va", *args)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                for sheet in sheets:
+                    path = os.path.join(self.characters, sheet)
+                    if sheet.endswith(".htm"):
+                        self.assert_well_formed(path)
                     os.remove(path)
-                result = self.run_tool("--sheet", "RULES", *args)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual(result.stdout, "")
-                self.assertIn(f'HTML file "{sheet}" generated.', result.stderr)
-                self.assert_well_formed(path)
 
-    def test_sheet_failures_exit_with_one_and_say_why(self):
+    def test_sheet_to_a_named_file_or_standard_output(self):
+        self.copy_fixture("tools", "Aldra_Ve.SAV")
+        result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "--text", "-o", "caster.txt")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        written = self.read("caster.txt")
+        result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "--text", "-o", "-")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, written, ""))
+        result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "-o", "-")
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith("<!DOCTYPE html"))
+        self.assertFalse(os.path.exists(os.path.join(self.characters, "Aldra Venn.htm")))
+
+    def test_text_sheet_of_the_caster_fits_and_holds_every_figure(self):
+        self.copy_fixture("tools", "Aldra_Ve.SAV")
+        result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "--text", "-o", "-")
+        self.assertEqual(result.returncode, 0)
+        text = result.stdout
+        for line in text.splitlines():
+            self.assertLessEqual(len(line), 80, line)
+        printed = re.search(r"Printed: (\d\d/\d\d/\d\d)", text).group(1)
+        self.assertEqual(text.replace(printed, "MM/DD/YY"), expected("Aldra Venn.txt"))
+        self.assertEqual(self.run_tool("--sheet", "FANTASY", "Aldra_Ve").returncode, 0)
+        parser = SheetText()
+        with open(os.path.join(self.characters, "Aldra Venn.htm"), encoding="utf-8") as f:
+            parser.feed(f.read())
+        missing = figures(" ".join(parser.parts)) - figures(text)
+        self.assertEqual(missing, collections.Counter(), "figures of the XHTML sheet missing")
+
+    def test_sheet_failures_exit_with_two_and_say_why(self):
         self.write("RULES.GEN", genre_file("Fantasy", "rules.dta"))
         self.write("BAD.GEN", genre_file("Fantasy", "BROKEN.DTA rules.dta"))
         self.write("BROKEN.DTA", BROKEN_DTA)
         self.write("flagless.SAV", "QUORVINE x\r\n")
-        self.copy_fixture("rules.dta", "robin.SAV")
+        self.copy_fixture("savefile", "rules.dta", "robin.SAV")
         os.mkdir(os.path.join(self.characters, "Robin the Brave.htm"))
         cases = [
-            ("no genre", ["NOSUCH", "robin"], 'The genre "NOSUCH" could not be loaded.'),
-            ("data file failing", ["BAD", "robin"], "Error reading data file"),
-            ("no save file", ["RULES", "nobody"], "There is no nobody.SAV nor nobody.TPL"),
+            ("no genre", ["NOSUCH", "robin"], 'the genre "NOSUCH" could not be loaded'),
+            ("data file failing", ["BAD", "robin"], 'the data file "BROKEN.DTA" of the genre "BAD"'),
+            ("no save file", ["RULES", "nobody"], "there is no nobody.SAV nor nobody.TPL"),
             ("unreadable save file", ["RULES", "flagless"], "Bad save file flag, aborting."),
-            ("sheet not written", ["RULES", "robin"], 'The sheet "Robin the Brave.htm" was not written.'),
+            ("sheet not written", ["RULES", "robin"], 'the sheet "Robin the Brave.htm" could not be written'),
         ]
         for name, args, message in cases:
             with self.subTest(name):
                 result = self.run_tool("--sheet", *args)
-                self.assertEqual(result.returncode, 1)
-                self.assertEqual(result.stdout, "")
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
                 self.assertIn(message, result.stderr)
+        # One character failing leaves the others' sheets written.
+        result = self.run_tool("--sheet", "RULES", "nobody", "robin", "--text")
+        self.assertEqual(result.returncode, 2)
+        self.assertTrue(os.path.exists(os.path.join(self.characters, "Robin the Brave.txt")))
 
-    def test_help_version_and_bad_usage(self):
+    # ---- --diff ----
+
+    def test_diff_of_two_characters(self):
+        self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Va.SAV")
+        result = self.run_tool("--diff", "FANTASY", "Aldra_Ve", "Aldra_Va")
+        self.assertEqual((result.returncode, result.stderr), (1, ""))
+        self.assertEqual(result.stdout, expected("diff.txt"))
+        result = self.run_tool("--diff", "FANTASY", "Aldra_Ve", "Aldra_Ve")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        result = self.run_tool("--diff", "FANTASY", "Aldra_Ve", "nobody")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        # Files given by their paths, as git hands them to a diff driver or textconv.
+        elsewhere = os.path.join(self.workdir, "x1Y2_Aldra_Ve.SAV")
+        shutil.copy(os.path.join(TOOLS, "Aldra_Va.SAV"), elsewhere)
+        result = self.run_tool("--diff", "FANTASY", "Aldra_Ve.SAV", elsewhere)
+        self.assertEqual((result.returncode, result.stdout), (1, expected("diff.txt")))
+        result = self.run_tool("--sheet", "FANTASY", "--text", "-o", "-", elsewhere)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("Character: Mistress Aldra Vane", result.stdout)
+
+    # ---- --explain ----
+
+    def test_explain_definitions_overrides_and_users(self):
+        self.scratch_genre()
+        result = self.run_tool("--explain", "BAD", "Good Thing")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, 'BROKEN.DTA:5: advantage\n'
+                                        'GOOD.DTA:3: advantage, overriding BROKEN.DTA:5\n'
+                                        '    WARNING--"Good Thing" is being overridden\n')
+        result = self.run_tool("--explain", "BAD", "Nowhere")
+        self.assertEqual(result.stdout, "GOOD.DTA:4: never defined (unknown: Nowhere), first used here\n"
+                                        'GOOD.DTA:4: advantage "Other" gives it\n')
+        result = self.run_tool("--explain", "FANTASY", "Create Fire")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(result.stdout, expected("explain.txt"))
+        result = self.run_tool("--explain", "FANTASY", "Nothing Of That Name")
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertIn('"Nothing Of That Name" is neither defined nor used', result.stderr)
+
+    # ---- Terminal safety, usage, finding the data ----
+
+    def test_no_control_byte_reaches_the_terminal(self):
+        with open(os.path.join(TOOLS, "Aldra_Ve.SAV"), "rb") as f:
+            save = f.read()
+        title = b"\x1b]0;pwned\x07\x1b[2J"
+        save = save.replace(b"Aldra Venn", b"Evil" + title).replace(b"kAdventurer's Kit",
+                                                                    b"kKit" + title)
+        self.write("Evil.SAV", save, "wb")
+        # The XHTML sheet shows control bytes as the screen does; the other output in caret notation.
+        for args, shown in ((["--check", "FANTASY", "Evil"], "^[]0;pwned^G^[[2J"),
+                            (["--sheet", "FANTASY", "Evil", "--text", "-o", "-"], "^[]0;pwned^G^[[2J"),
+                            (["--sheet", "FANTASY", "Evil", "-o", "-"], "Evil\u2190]0;pwned")):
+            with self.subTest(args=args):
+                result = self.run_tool(*args)
+                self.assertNotIn("\x1b", result.stdout + result.stderr)
+                self.assertNotIn("\x07", result.stdout + result.stderr)
+                self.assertIn(shown, result.stdout)
+
+    def test_usage_errors_exit_with_two_and_name_the_problem(self):
+        cases = [
+            (["--bogus"], "unknown option --bogus"),
+            (["FANTASY", "--bogus"], "unknown option --bogus"),
+            (["--sheet", "FANTASY"], "usage: quorvine --sheet GENRE NAME..."),
+            (["--sheet", "FANTASY", "a", "--bogus"], "unknown option --bogus"),
+            (["--sheet", "FANTASY", "a", "--web", "--text"], "--web and --text do not go together"),
+            (["--sheet", "FANTASY", "a", "b", "-o", "-"], "-o writes one sheet"),
+            (["--sheet", "FANTASY", "a", "-o"], "-o needs a value"),
+            (["--diff", "FANTASY", "a"], "usage: quorvine --diff GENRE A B"),
+            (["--check", "FANTASY", "a", "--budget", "lots"], '--budget needs a number of points, not "lots"'),
+            (["--check", "FANTASY", "--quirk-limit", "2"], "the limits apply to characters"),
+            (["--check", "FANTASY", "a", "--web"], "--web does not go with --check"),
+            (["--explain", "FANTASY"], "usage: quorvine --explain GENRE NAME"),
+            (["--version", "x"], "--version takes no arguments"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = self.run_tool(*args)
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
+                self.assertIn("quorvine: " + message, result.stderr)
+
+    def test_help_and_version(self):
         help_text = self.run_tool("--help")
         self.assertEqual((help_text.returncode, help_text.stderr), (0, ""))
-        for usage in ["quorvine [--mono] [GENRE [CHARACTER]]", "--check GENRE", "--sheet GENRE NAME [--web]"]:
+        for usage in ["quorvine [--mono] [GENRE [CHARACTER]]", "--sheet GENRE NAME... [--web | --text]",
+                      "--diff GENRE A B", "--check GENRE [NAME...]", "--explain GENRE NAME"]:
             self.assertIn(usage, help_text.stdout)
         version = self.run_tool("--version")
         self.assertEqual((version.returncode, version.stdout), (0, "Quorvine 6.66i (21 March 2006)\n"))
-        for args in [["--frobnicate"], ["FANTASY", "--web"], ["--check"], ["--sheet", "FANTASY"],
-                     ["--help", "extra"]]:
-            with self.subTest(args=args):
-                result = self.run_tool(*args)
-                self.assertEqual((result.returncode, result.stdout), (1, ""))
-                self.assertIn("Usage: quorvine", result.stderr)
+
+    def test_bash_completion_of_options_genres_and_characters(self):
+        completion = os.path.join(os.path.dirname(BINARY), "quorvine.bash")
+        self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Va.SAV")
+        self.copy_fixture("savefile", "knight.TPL")
+
+        def complete(*words):
+            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(words)}); "
+                      "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvine; printf '%s\\n' \"${COMPREPLY[@]}\"")
+            result = subprocess.run(["bash", "-c", script], cwd=self.characters, capture_output=True,
+                                    text=True, env={**os.environ, "QUORVINE_DIR": DATA})
+            return sorted(filter(None, result.stdout.split("\n")))
+
+        self.assertEqual(complete("--s"), ["--sheet"])
+        self.assertEqual(complete("--sheet", "FAN"), ["FANTASY"])
+        self.assertEqual(complete("--sheet", "FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
+        self.assertEqual(complete("--diff", "FANTASY", "k"), ["knight"])
+        self.assertEqual(complete("--sheet", "FANTASY", "Aldra_Ve", "--t"), ["--text"])
+        self.assertEqual(complete("--check", "FANTASY", "--q"), ["--quirk-limit"])
+        self.assertEqual(complete("FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
+
+    def test_a_build_that_was_not_installed_finds_the_source_data(self):
+        if os.path.isdir("/usr/local/share/quorvine"):
+            self.skipTest("an installed data directory takes precedence")
+        self.copy_fixture("tools", "Aldra_Ve.SAV")
+        env = {k: v for k, v in os.environ.items() if k != "QUORVINE_DIR"}
+        result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "--text", env=env)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertIn("Aldra Venn", self.read("Aldra Venn.txt"))
 
 
 if __name__ == "__main__":

@@ -6,15 +6,13 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symlist/symlist.h"
 #include "wio/wio.h"
 
 void EditTest::SetUp() {
   UseMemoryConsole();
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
+  ResetProgramState();
   NewCharacter(false);
   ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/edit/edit.dta"));
   NewCharacter(false);

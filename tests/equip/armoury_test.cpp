@@ -9,6 +9,7 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -18,10 +19,7 @@ class ArmouryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseMemoryConsole(60);
-    InitQStorage();
-    InitSymbolTable();
-    ResetGenre();
-    InitCharacterModule();
+    ResetProgramState();
     ASSERT_TRUE(ReadDataFile(std::string(QUORVINE_SOURCE_DIR) + "/tests/fixtures/equip/armoury.dat"));
     NewCharacter(false);
   }

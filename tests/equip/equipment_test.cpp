@@ -28,10 +28,7 @@ struct Entry {
 class EquipmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitQStorage();
-    InitSymbolTable();
-    SetGenre(GenreRecord{});
-    InitCharacterModule();
+    ResetGameState();
     NewCharacter(false);
   }
 

@@ -170,6 +170,39 @@ TEST_F(DataFileTest, OverrideWarnings) {
             (std::vector<std::string>{"Charmed", "Luck", "Toughness"}));
 }
 
+// Records what the reader tells a trace, each with the line it came at.
+class RecordingTrace : public ReaderTrace {
+ public:
+  RecordingTrace() { SetReaderTrace(this); }
+  ~RecordingTrace() override { SetReaderTrace(nullptr); }
+  void Defined(const Symbol* symbol) override { Note("defined", symbol); }
+  void Overridden(const Symbol* earlier) override { Note("overrides", earlier); }
+  void FirstUsed(const Symbol* symbol) override { Note("first used", symbol); }
+  std::vector<std::string> events;
+
+ private:
+  void Note(const char* what, const Symbol* symbol) {
+    events.push_back(std::to_string(CurrentLineNumber()) + " " + what + " " + symbol->name);
+  }
+};
+
+TEST_F(DataFileTest, TraceSeesDefinitionsOverridesAndFirstUses) {
+  RecordingTrace trace;
+  EXPECT_TRUE(ReadFixture("overrides.dat"));
+  EXPECT_EQ(trace.events, (std::vector<std::string>{
+                              "3 defined Luck",
+                              "4 defined Charmed",
+                              "5 defined Mental",
+                              "6 overrides Luck",
+                              "6 defined Luck",
+                              "7 defined Physical",
+                              "8 defined Toughness",
+                              "9 overrides Toughness",
+                              "9 defined Toughness",
+                              "11 defined Toughness",
+                          }));
+}
+
 // The newest definition is B's, but A's own blocks the new one in A: the line is dropped and
 // B's item stays a placeholder, which the undefined-symbol report lists as the conflict.
 TEST_F(DataFileTest, BlockedRedefinitionLeavesAPlaceholderForTheReport) {

@@ -15,6 +15,7 @@
 #include "character/character.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "symtable/symtable.h"
 #include "wio/wio.h"
 
@@ -31,9 +32,7 @@ class DataFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseMemoryConsole(60);
-    InitQStorage();
-    InitSymbolTable();
-    InitCharacterModule();
+    ResetProgramState();
     previous_ = std::filesystem::current_path();
     directory_ = std::filesystem::path(::testing::TempDir()) /
                  ("gurpsdat_" + std::to_string(::getpid()));

@@ -1,5 +1,6 @@
 // A whole sheet for a spell caster of the sample genre, written for looking at in a browser.
-// Disabled: tests/html/render_sheet.sh runs it with QUORVINE_SHEET_DIR set and renders the file.
+// Disabled: run it with QUORVINE_SHEET_DIR set and --gtest_also_run_disabled_tests to write the
+// sheet there. tests/html/screenshot_sheets.py renders the sample characters' sheets.
 
 #include <gmock/gmock.h>
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "quorvine/state.h"
 #include "sheet_b_fixture.h"
 
 namespace {
@@ -14,10 +16,7 @@ namespace {
 class SampleSheetTest : public SheetSectionTest {
  protected:
   void ReadSampleGenre() {
-    InitQStorage();
-    InitSymbolTable();
-    ResetGenre();
-    InitCharacterModule();
+    ResetProgramState();
     for (const char* file : {"BASIC.DTA", "ADVANT.DTA", "SKILLS.DTA", "SPELLS.DTA", "EQUIP.DTA",
                              "RACES.DTA", "PACKAGE.DTA"})
       ASSERT_TRUE(ReadDataFile(std::string(QUORVINE_SOURCE_DIR "/data/") + file)) << file;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvine/state.h"
 #include "character/character.h"
 #include "character/equipment.h"
 #include "genre/genre.h"
@@ -54,13 +55,8 @@ class SheetSectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseMemoryConsole();
-    InitQStorage();
-    InitSymbolTable();
-    ResetGenre();
-    InitCharacterModule();
+    ResetProgramState();
     NewCharacter(false);
-    ResetHtml();
-    sheet::ResetGrimoire();
     SetKeyWaitHook([this] { screens.push_back(sheettest::ScreenText()); });
     ASSERT_TRUE(ReadDataFile(sheettest::FixturePath("sheet.dta")));
     NewCharacter(false);  // reading the packages took items on the empty character

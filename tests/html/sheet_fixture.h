@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvine/state.h"
 #include "character/character.h"
 #include "character/equipment.h"
 #include "genre/genre.h"
@@ -75,10 +76,7 @@ class SheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseMemoryConsole();
-    InitQStorage();
-    InitSymbolTable();
-    ResetGenre();
-    InitCharacterModule();
+    ResetProgramState();
     SetDateSource(sheettest::CreationDate);
     NewCharacter(false);
     ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/html/sheet.dta"));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvine/state.h"
 #include "character/character.h"
 #include "character/equipment.h"
 #include "equip/equip.h"
@@ -84,10 +85,7 @@ class SampleGenre : public ::testing::Test {
   Recorder recorder;
   void SetUp() override {
     UseMemoryConsole(screenHeight);
-    InitQStorage();
-    InitSymbolTable();
-    InitCharacterModule();
-    ResetGenre();
+    ResetProgramState();
     reminders.clear();
     keyWaits.clear();
     SetRulesDialogue(&recorder);

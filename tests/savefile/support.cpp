@@ -8,6 +8,7 @@
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"
 
@@ -29,9 +30,7 @@ std::string Slurp(const std::filesystem::path& path) {
 
 void SaveFileTest::SetUp() {
   UseMemoryConsole(screenHeight);
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
+  ResetProgramState();
   GenreRecord genre;
   genre.genreName = "Fantasy";
   SetGenre(genre);

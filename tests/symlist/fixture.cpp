@@ -1,22 +1,41 @@
 #include "fixture.h"
 
+#include "display/display.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
+#include "quorvine/state.h"
+
+namespace {
+
+// The screen's questions and alerts, without the modifiers reminder the tests do not answer.
+class WithoutReminders : public RulesDialogue {
+ public:
+  char AskKey(std::string_view question) override { return ScreenDialogue().AskKey(question); }
+  void Alert(std::string_view text, std::string_view first, std::string_view second) override {
+    ScreenDialogue().Alert(text, first, second);
+  }
+  void Remind(std::string_view) override {}
+};
+
+WithoutReminders withoutReminders;
+
+}  // namespace
 
 void BrowserTest::SetUp() {
   UseMemoryConsole(25);
-  InitQStorage();
-  InitSymbolTable();
-  ResetGenre();
-  InitCharacterModule();
+  ResetProgramState();
   ASSERT_TRUE(ReadDataFile(QUORVINE_SOURCE_DIR "/tests/fixtures/symlist/browse.dta"));
   UseMemoryConsole(25);
   InitSymlist();
+  SetRulesDialogue(&withoutReminders);
   NewCharacter(false);
 }
 
-void BrowserTest::TearDown() { SetKeyWaitHook({}); }
+void BrowserTest::TearDown() {
+  SetKeyWaitHook({});
+  SetRulesDialogue(nullptr);
+}
 
 Symbol* BrowserTest::Item(const char* name, SymbolKind kind) {
   Symbol* symbol = Lookup(name, kind);

@@ -85,6 +85,27 @@ TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
   }
 }
 
+TEST(Cp437, ControlBytesShowInCaretNotation) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string visible;
+  };
+  const Case cases[] = {
+      {"plain text", "Robin", "Robin"},
+      {"title sequence", "\x1B]0;pwned\x07x", "^[]0;pwned^Gx"},
+      {"clear screen", "\x1B[2J", "^[[2J"},
+      {"NUL, SOH, CR and DEL", std::string("a\0b\x01" "c\rd\x7F", 8), "a^@b^Ac^Md^?"},
+      {"code page letters", "Jos\x82", "Jos\u00E9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437AsUtf8(c.text, true), c.visible) << c.name;
+    EXPECT_EQ(WithCaretControls(Cp437AsUtf8(c.text, false)), c.visible) << c.name;
+  }
+  EXPECT_EQ(Cp437AsUtf8("a\x1B\x82", false), "a\x1B\u00E9");
+  EXPECT_EQ(WithCaretControls("line\r\nnext\tcell\n\r"), "line\r\nnext\tcell\n^M");
+}
+
 TEST(InterruptKeys, CancelInQuestionsAndQuitWhereCommandsWork) {
   struct Case {
     const char* name;

@@ -1,0 +1,259 @@
+// --check: a genre's data files, or characters against the genre and the limits given.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+
+#include "character/character.h"
+#include "genre/genre.h"
+#include "html/figures.h"
+#include "quorvine/internal.h"
+#include "quorvine/shell.h"
+#include "symtable/symtable.h"
+
+namespace tools {
+namespace {
+
+// ---- The genre's data files ----
+
+int CheckGenre(const ToolRequest& request) {
+  if (!LoadGenre(request.genre)) {
+    ShowLines(ProblemLines(TakeConsoleLines()));
+    Complain("the genre \"" + request.genre + "\" could not be loaded");
+    return exitTrouble;
+  }
+  TakeConsoleLines();
+  bool found = false;
+  DataTrace trace;
+  // The place an override warning was given, for the note naming the earlier definition.
+  trace.defined = [&](const Symbol* symbol, const std::optional<SourcePlace>& overridden) {
+    if (!overridden) return;
+    PrintOut(overridden->Text() + ": the earlier definition of \"" + symbol->name + "\"");
+  };
+  ReceiveConsoleLines([&](std::string_view line) {
+    for (const std::string& problem : ProblemLines({std::string(line)})) {
+      PrintOut(problem);
+      found = true;
+    }
+  });
+  for (const std::string& name : DataFileNames(GenreDataFiles()))
+    if (!ReadDataFile(name)) found = true;
+  ReceiveConsoleLines(nullptr);
+  ForEachSymbolInBuckets([&](const Symbol* symbol) {
+    if (symbol->kind != SymbolKind::unknown) return;
+    const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);
+    PrintOut((place ? place->Text() + ": " : std::string()) + PlaceholderText(*symbol));
+    found = true;
+  });
+  return found ? exitFound : exitSuccess;
+}
+
+// ---- Characters ----
+
+constexpr std::string_view unknownItemEnd = "\" is unknown.  It will be ignored.";
+constexpr std::string_view unknownModifierStart = "The modifier \"";
+constexpr std::string_view unknownModifierEnd = "\" is not found and will be ignored.";
+
+const char* KindName(char letter) {
+  switch (letter) {
+    case 'a': return "advantage";
+    case 'd': return "disadvantage";
+    case 'q': return "quirk";
+    case 's': return "skill";
+    case 'm': return "spell";
+    case 'e': return "equipment";
+    case 'k': return "package";
+    case 'M': return "modifier";
+    default: return "item";
+  }
+}
+
+// The lines of a save file, without line ends.
+std::vector<std::string> FileLines(const std::string& fileName) {
+  std::vector<std::string> lines;
+  if (!IsRegularFile(fileName)) return lines;
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) return lines;
+  std::string line;
+  for (int c = std::fgetc(file);; c = std::fgetc(file)) {
+    if (c == EOF || c == '\n') {
+      if (c != EOF || !line.empty()) lines.push_back(line);
+      line.clear();
+      if (c == EOF) break;
+    } else if (c != '\r') {
+      line += static_cast<char>(c);
+    }
+  }
+  std::fclose(file);
+  return lines;
+}
+
+// The findings for one character, each "FILE:LINE: ..." where a line applies.
+class CharacterCheck {
+ public:
+  CharacterCheck(const LoadedCharacter& loaded, const ToolRequest& request)
+      : loaded_(loaded), request_(request), lines_(FileLines(loaded.fileName)) {}
+
+  bool Run() {
+    ReaderMessages();
+    Modifiers();
+    Prerequisites();
+    Limits();
+    // In file order; findings about the whole character come last.
+    std::stable_sort(findings_.begin(), findings_.end(), [](const auto& a, const auto& b) {
+      return (a.first == 0 ? SIZE_MAX : a.first) < (b.first == 0 ? SIZE_MAX : b.first);
+    });
+    for (const auto& finding : findings_) PrintOut(finding.second);
+    return !findings_.empty();
+  }
+
+ private:
+  // The number of the first line after `after` that starts with one of the letters and holds
+  // `name` at its end; 0 when there is none.
+  std::size_t FindLine(std::string_view letters, std::string_view name, std::size_t after = 0) {
+    for (std::size_t i = std::max<std::size_t>(after, fixedHeadLines); i < lines_.size(); ++i) {
+      const std::string& line = lines_[i];
+      if (line.empty() || letters.find(line[0]) == std::string_view::npos) continue;
+      if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+        return i + 1;
+    }
+    return 0;
+  }
+
+  void Report(std::size_t line, const std::string& text) {
+    std::string place = loaded_.fileName;
+    if (line != 0) place += ":" + std::to_string(line);
+    findings_.push_back({line, place + ": " + text});
+  }
+
+  // Items and modifiers of the file that the genre does not define, in file order.
+  void ReaderMessages() {
+    std::size_t itemLine = 0, modifierLine = 0;
+    for (const std::string& message : loaded_.messages) {
+      if (message.size() > unknownItemEnd.size() + 1 && message[0] == '"' &&
+          message.ends_with(unknownItemEnd)) {
+        const std::string name = message.substr(1, message.size() - unknownItemEnd.size() - 1);
+        itemLine = FindLine("adqsmek", name, itemLine);
+        const char letter = itemLine != 0 ? lines_[itemLine - 1][0] : ' ';
+        Report(itemLine, std::string(KindName(letter)) + " \"" + name +
+                             "\" is not defined by the genre");
+      } else if (message.starts_with(unknownModifierStart) && message.ends_with(unknownModifierEnd)) {
+        const std::string name = message.substr(
+            unknownModifierStart.size(),
+            message.size() - unknownModifierStart.size() - unknownModifierEnd.size());
+        modifierLine = FindLine("M", name, modifierLine);
+        Report(modifierLine, "modifier \"" + name + "\" is not defined by the genre");
+      }
+    }
+  }
+
+  static bool MayCarry(const Symbol* item, const Symbol* modifier) {
+    for (const CategoryRefNode* node = item->extraCategories; node != nullptr; node = node->next)
+      if (node->symbol != nullptr && node->symbol == modifier->category) return true;
+    return false;
+  }
+
+  // Modifiers attached to items whose data no longer offers them.
+  void Modifiers() {
+    for (SymbolKind kind : {SymbolKind::advantage, SymbolKind::disadvantage, SymbolKind::quirk,
+                            SymbolKind::equipment}) {
+      ForEachTaken(kind, nullptr, [&](TakenItem* item) {
+        for (const SymbolListNode* node = item->modifiers; node != nullptr; node = node->next) {
+          if (node->symbol == nullptr || MayCarry(item->symbol, node->symbol)) continue;
+          const std::size_t itemLine = FindLine("adqe", item->symbol->name);
+          Report(FindLine("M", node->symbol->name, itemLine),
+                 "modifier \"" + std::string(node->symbol->name) + "\" does not apply to " +
+                     KindName(lines_.empty() || itemLine == 0 ? ' ' : lines_[itemLine - 1][0]) +
+                     " \"" + item->symbol->name + "\"");
+        }
+        return true;
+      });
+    }
+  }
+
+  static std::string PrerequisiteText(const Prerequisite& prerequisite) {
+    std::string text = prerequisite.target != nullptr ? prerequisite.target->name : "?";
+    if (prerequisite.comparison == levelAtLeast)
+      text += " at level " + std::to_string(prerequisite.level) + " or more";
+    else if (prerequisite.comparison == levelBelow)
+      text += " below level " + std::to_string(prerequisite.level);
+    return text;
+  }
+
+  void Prerequisites() {
+    for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell}) {
+      ForEachTaken(kind, nullptr, [&](TakenItem* item) {
+        const Symbol* symbol = item->symbol;
+        if (symbol->prerequisites == nullptr || PrerequisitesMet(symbol)) return true;
+        std::string missing;
+        for (uint16_t i = 0; i <= symbol->prerequisites->high; ++i) {
+          if (PrerequisiteMet(symbol, i)) continue;
+          if (!missing.empty()) missing += ", ";
+          missing += PrerequisiteText(symbol->prerequisites->items[i]);
+        }
+        Report(FindLine(kind == SymbolKind::skill ? "s" : "m", symbol->name),
+               std::string(KindName(kind == SymbolKind::skill ? 's' : 'm')) + " \"" +
+                   symbol->name + "\" lacks its prerequisites: " + missing);
+        return true;
+      });
+    }
+  }
+
+  void Limits() {
+    using sheet::RealText;
+    const float total = PointsByKind(SymbolKind::unknown);
+    if (request_.budget && total > *request_.budget + 0.05f)
+      Report(0, RealText(0, 1, total) + " points, over the budget of " +
+                    RealText(0, 1, *request_.budget));
+    const float disadvantages = -PointsByKind(SymbolKind::disadvantage);
+    if (request_.disadvantageLimit && disadvantages > *request_.disadvantageLimit + 0.05f)
+      Report(0, RealText(0, 1, disadvantages) + " points of disadvantages, over the limit of " +
+                    RealText(0, 1, *request_.disadvantageLimit));
+    int quirks = 0;
+    ForEachTaken(SymbolKind::quirk, nullptr, [&](TakenItem*) {
+      ++quirks;
+      return true;
+    });
+    if (request_.quirkLimit && quirks > *request_.quirkLimit)
+      Report(0, std::to_string(quirks) + " quirks, over the limit of " +
+                    std::to_string(*request_.quirkLimit));
+  }
+
+  // Lines 1 to 11 (flag, genre, names, player, date, attributes) hold no items.
+  static constexpr std::size_t fixedHeadLines = 11;
+
+  const LoadedCharacter& loaded_;
+  const ToolRequest& request_;
+  std::vector<std::string> lines_;
+  std::vector<std::pair<std::size_t, std::string>> findings_;
+};
+
+int CheckCharacters(const ToolRequest& request) {
+  if (!ReadGenre(request.genre)) return exitTrouble;
+  bool found = false, trouble = false;
+  for (const std::string& name : request.names) {
+    LoadedCharacter loaded;
+    std::string genreProblem;
+    if (!LoadNamedCharacter(name, loaded, &genreProblem)) {
+      if (genreProblem.empty()) {
+        trouble = true;
+      } else {
+        PrintOut(genreProblem);
+        found = true;
+      }
+      continue;
+    }
+    if (CharacterCheck(loaded, request).Run()) found = true;
+  }
+  if (trouble) return exitTrouble;
+  return found ? exitFound : exitSuccess;
+}
+
+}  // namespace
+
+int RunCheck(const ToolRequest& request) {
+  return request.names.empty() ? CheckGenre(request) : CheckCharacters(request);
+}
+
+}  // namespace tools

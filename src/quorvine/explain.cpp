@@ -1,0 +1,164 @@
+// --explain: every definition of a name in the genre's data files, and every item that
+// refers to it, each with FILE:LINE.
+
+#include <algorithm>
+#include <tuple>
+
+#include "character/equipment.h"
+#include "genre/genre.h"
+#include "quorvine/internal.h"
+#include "quorvine/shell.h"
+#include "symtable/symtable.h"
+
+namespace tools {
+namespace {
+
+struct Definition {
+  SourcePlace place;
+  std::string what;
+  std::optional<SourcePlace> overridden;
+  std::vector<std::string> messages;
+};
+
+struct User {
+  std::optional<SourcePlace> place;
+  std::string text;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string KindName(const Symbol* symbol) { return kindNames[static_cast<int>(symbol->kind)]; }
+
+std::string Describe(const Symbol* symbol) {
+  std::string what = KindName(symbol);
+  if (symbol->category != nullptr) what += ", category " + Quoted(symbol->category->name);
+  return what;
+}
+
+// The relations in which `user` refers to `target`.
+std::vector<std::string_view> Relations(const Symbol* user, const Symbol* target) {
+  std::vector<std::string_view> relations;
+  const auto note = [&](bool refers, std::string_view relation) {
+    if (refers && std::find(relations.begin(), relations.end(), relation) == relations.end())
+      relations.push_back(relation);
+  };
+  for (const GivesNode* node = user->gives; node != nullptr; node = node->next)
+    note(node->target == target, "gives it");
+  for (const GivesNode* node = user->gives2; node != nullptr; node = node->next)
+    note(node->target == target, "gives it");
+  if (user->prerequisites != nullptr)
+    for (uint16_t i = 0; i <= user->prerequisites->high; ++i)
+      note(user->prerequisites->items[i].target == target, "requires it");
+  for (const DefaultNode* node = user->defaults; node != nullptr; node = node->next)
+    note(node->target == target, "defaults to it");
+  if (user->kind == SymbolKind::list)
+    for (const SymbolListNode* node = user->members; node != nullptr; node = node->next)
+      note(node->symbol == target, "lists it");
+  for (const BonusNode* node = user->bonuses; node != nullptr; node = node->next)
+    note(node->target == target, "modifies it");
+  for (const SkillModifierNode* node = user->modifiers; node != nullptr; node = node->next)
+    note(node->bonus == target, "is modified by it");
+  for (const CounterNode* node = user->counters; node != nullptr; node = node->next)
+    note(node->symbol == target, "counts toward it");
+  for (const CategoryRefNode* node = user->extraCategories; node != nullptr; node = node->next)
+    note(node->symbol == target, "takes modifiers from it");
+  if (user->kind == SymbolKind::equipment && EquipmentTypeOf(user) == EquipmentType::weapon)
+    if (const WeaponRecord* weapon = WeaponOf(user); weapon != nullptr)
+      note(weapon->skill == target, "is used with it");
+  return relations;
+}
+
+}  // namespace
+
+int RunExplain(const ToolRequest& request) {
+  const std::string& name = request.names[0];
+  if (!LoadGenre(request.genre)) {
+    ShowLines(ProblemLines(TakeConsoleLines()));
+    Complain("the genre \"" + request.genre + "\" could not be loaded");
+    return exitTrouble;
+  }
+  TakeConsoleLines();
+
+  // The messages of the line being read, for the definition it makes.
+  std::vector<std::string> pending;
+  std::string pendingPlace;
+  std::vector<Definition> definitions;
+  DataTrace trace;
+  trace.defined = [&](const Symbol* symbol, const std::optional<SourcePlace>& overridden) {
+    if (symbol->name != name) return;
+    const SourcePlace here = SourcePlace::Here();
+    Definition definition{here, Describe(symbol), overridden, {}};
+    if (pendingPlace == here.Text()) definition.messages = pending;
+    definitions.push_back(std::move(definition));
+  };
+  ReceiveConsoleLines([&](std::string_view line) {
+    const std::string here = SourcePlace::Here().Text();
+    if (here != pendingPlace) {
+      pending.clear();
+      pendingPlace = here;
+    }
+    for (std::string problem : ProblemLines({std::string(line)})) {
+      if (problem.starts_with(here + ": ")) problem.erase(0, here.size() + 2);
+      pending.push_back(problem);
+    }
+  });
+  std::vector<std::string> unread;
+  const std::vector<std::string> files = DataFileNames(GenreDataFiles());
+  for (const std::string& file : files)
+    if (!ReadDataFile(file)) unread.push_back(file);
+  ReceiveConsoleLines(nullptr);
+  for (const std::string& file : unread)
+    Complain("the data file \"" + file + "\" holds errors (see quorvine --check " + request.genre +
+             ")");
+
+  std::vector<const Symbol*> targets;
+  ForEachSymbolInBuckets([&](const Symbol* symbol) {
+    if (symbol->name == name) targets.push_back(symbol);
+  });
+  if (targets.empty()) {
+    Complain(Quoted(name) + " is neither defined nor used by the data files of " +
+             request.genre);
+    return exitFound;
+  }
+
+  for (const Definition& definition : definitions) {
+    std::string line = definition.place.Text() + ": " + definition.what;
+    if (definition.overridden) line += ", overriding " + definition.overridden->Text();
+    PrintOut(line);
+    for (const std::string& message : definition.messages) PrintOut("    " + message);
+  }
+  for (const Symbol* target : targets) {
+    if (target->kind == SymbolKind::unknown) {
+      const std::optional<SourcePlace> place = trace.FirstUsedAt(target);
+      PrintOut((place ? place->Text() + ": " : std::string()) + "never defined (" +
+               PlaceholderText(*target) + "), first used here");
+    } else if (!trace.DefinedAt(target)) {
+      const std::optional<SourcePlace> place = trace.FirstUsedAt(target);
+      PrintOut((place ? place->Text() + ": " + KindName(target) + ", made by its first use here"
+                      : KindName(target) + ", defined by the program"));
+    }
+  }
+
+  // The users in the order of the files and lines that define them.
+  std::vector<User> users;
+  ForEachSymbolInBuckets([&](const Symbol* user) {
+    if (user->kind == SymbolKind::unknown) return;
+    for (const Symbol* target : targets)
+      for (std::string_view relation : Relations(user, target))
+        users.push_back({trace.DefinedAt(user), KindName(user) + " " + Quoted(user->name) + " " +
+                                                   std::string(relation)});
+  });
+  const auto order = [&](const User& user) {
+    if (!user.place) return std::make_tuple(std::size_t{0}, uint32_t{0}, user.text);
+    const auto file = std::find(files.begin(), files.end(), user.place->file);
+    return std::make_tuple(static_cast<std::size_t>(file - files.begin()) + 1, user.place->line,
+                           user.text);
+  };
+  std::sort(users.begin(), users.end(),
+            [&](const User& a, const User& b) { return order(a) < order(b); });
+  for (const User& user : users)
+    PrintOut((user.place ? user.place->Text() + ": " : std::string()) + user.text);
+  return exitSuccess;
+}
+
+}  // namespace tools

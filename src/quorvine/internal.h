@@ -1,0 +1,93 @@
+#pragma once
+
+// Shared by the command-line tools: exit statuses, messages, the console lines the program
+// writes while a tool runs, and reading the genre and the characters.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "gurpsdat/gurpsdat.h"
+#include "quorvine/tools.h"
+
+namespace tools {
+
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitFound = 1;
+inline constexpr int exitTrouble = 2;
+
+// "quorvine: " and the text on standard error, control bytes made visible.
+void Complain(std::string_view text);
+// A line of the tool's own output on standard output, control bytes made visible.
+void PrintOut(std::string_view line);
+// Lines the program wrote as they are, on standard error.
+void ShowLines(const std::vector<std::string>& lines);
+
+// Console lines are kept until taken, unless `receiver` is set (an empty function keeps them
+// again). Data-file messages carry FILE:LINE: in front.
+void ReceiveConsoleLines(std::function<void(std::string_view line)> receiver);
+std::vector<std::string> TakeConsoleLines();
+// The kept lines that report a problem rather than progress.
+std::vector<std::string> ProblemLines(const std::vector<std::string>& lines);
+
+// Whether a regular file (not a FIFO, device or directory) is at the path.
+bool IsRegularFile(const std::string& path);
+// Reads the genre and every one of its data files, quietly; false after saying why.
+bool ReadGenre(const std::string& genre);
+
+// A character loaded by a tool.
+struct LoadedCharacter {
+  std::string fileName;                // NAME.SAV or NAME.TPL
+  std::vector<std::string> messages;   // what the save-file reader wrote
+};
+// Loads NAME.SAV, else NAME.TPL, into the character; false after saying why. A character of
+// another genre is not loaded: `genreProblem` then holds the message (and nothing is said).
+bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
+                        std::string* genreProblem = nullptr);
+
+// A place in a data file.
+struct SourcePlace {
+  std::string file;
+  uint32_t line = 0;
+  // Where the reader is now.
+  static SourcePlace Here();
+  // "FILE:LINE".
+  std::string Text() const;
+};
+
+// Where the data files define and first use each symbol, learnt while they are read; installed
+// in the reader for its lifetime.
+class DataTrace : public ReaderTrace {
+ public:
+  DataTrace();
+  ~DataTrace() override;
+  DataTrace(const DataTrace&) = delete;
+  DataTrace& operator=(const DataTrace&) = delete;
+
+  // The line that defined the symbol last, or where it was first used; none when neither.
+  std::optional<SourcePlace> DefinedAt(const Symbol* symbol) const;
+  std::optional<SourcePlace> FirstUsedAt(const Symbol* symbol) const;
+
+  // Called for each definition, with the place of the definition it overrides (if any).
+  std::function<void(const Symbol* symbol, const std::optional<SourcePlace>& overridden)> defined;
+
+  void Defined(const Symbol* symbol) override;
+  void Overridden(const Symbol* earlier) override;
+  void FirstUsed(const Symbol* symbol) override;
+
+ private:
+  std::unordered_map<const Symbol*, SourcePlace> definitions_;
+  std::unordered_map<const Symbol*, SourcePlace> firstUses_;
+  std::optional<SourcePlace> overridden_;
+};
+
+int RunSheet(const ToolRequest& request);
+int RunCheck(const ToolRequest& request);
+int RunDiff(const ToolRequest& request);
+int RunExplain(const ToolRequest& request);
+
+}  // namespace tools
