@@ -57,6 +57,20 @@ def new_character(q, name="Tester", player="Pat"):
     return q.wait_for("Select one")
 
 
+def buy_chainmail_suit(q):
+    """From the main menu: the equipment screen, where a Chainmail Suit is bought."""
+    q.keys("e")
+    q.wait_for("A-Edit attributes")
+    q.keys("o")
+    q.wait_for("E-Buy/sell equipment")
+    q.keys("e")
+    q.wait_for("equipment categories shown")
+    q.keys("b", "Enter")
+    q.wait_for("Body Armor shown")
+    q.keys("c", "c", "Enter")
+    q.wait_for("a   1 Chainmail Suit")
+
+
 def wait_for_all(q, *texts, timeout=10.0):
     """Waits until every text is on the screen at once and returns that screen."""
     deadline = time.time() + timeout

@@ -5,7 +5,7 @@ import os
 import re
 import unittest
 
-from e2e_support import QuorvineTest, left, new_character, wait_for_all
+from e2e_support import QuorvineTest, buy_chainmail_suit, left, new_character, wait_for_all
 
 
 class RulesFollowChangesTest(QuorvineTest):
@@ -26,16 +26,7 @@ class RulesFollowChangesTest(QuorvineTest):
     def test_st_moves_encumbrance_and_move_everywhere(self):
         q = self.start("FANTASY")
         new_character(q)
-        q.keys("e")
-        q.wait_for("A-Edit attributes")
-        q.keys("o")
-        q.wait_for("E-Buy/sell equipment")
-        q.keys("e")
-        q.wait_for("equipment categories shown")
-        q.keys("b", "Enter")
-        q.wait_for("Body Armor shown")
-        q.keys("c", "c", "Enter")  # the Chainmail Suit, 45 lb
-        q.wait_for("a   1 Chainmail Suit")
+        buy_chainmail_suit(q)  # 45 lb
         q.keys("Escape", "Escape", "Escape")
         q.wait_for("A-Edit attributes")
 

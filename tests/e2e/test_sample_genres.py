@@ -8,7 +8,7 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import BINARY, DATA, QuorvineTest, new_character, wait_for_all
+from e2e_support import BINARY, DATA, QuorvineTest, buy_chainmail_suit, new_character, wait_for_all
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures/sheet")
 SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
@@ -41,16 +41,7 @@ class SampleGenreTest(QuorvineTest):
     def test_gauntlets_cover_the_hands_and_a_chainmail_suit_does_not(self):
         q = self.start("FANTASY")
         new_character(q)
-        q.keys("e")
-        q.wait_for("A-Edit attributes")
-        q.keys("o")
-        q.wait_for("E-Buy/sell equipment")
-        q.keys("e")
-        q.wait_for("equipment categories shown")
-        q.keys("b", "Enter")
-        q.wait_for("Body Armor shown")
-        q.keys("c", "c", "Enter")
-        q.wait_for("a   1 Chainmail Suit")
+        buy_chainmail_suit(q)
         q.keys("Escape")
         q.wait_for("equipment categories shown")
         q.keys("l", "Enter")

@@ -1,5 +1,6 @@
 // A whole sheet for a spell caster of the sample genre, written for looking at in a browser.
-// Disabled: tests/html/render_sheet.sh runs it with QUORVINE_SHEET_DIR set and renders the file.
+// Disabled: run it with QUORVINE_SHEET_DIR set and --gtest_also_run_disabled_tests to write the
+// sheet there. tests/html/screenshot_sheets.py renders the sample characters' sheets.
 
 #include <gmock/gmock.h>
 

@@ -139,6 +139,27 @@ TEST_F(BrowseTest, ChangeRedrawsTheTakenPanelAndTheEditScreenParts) {
   EXPECT_EQ(Cells(shots[1], 2, 41, 17), "1 of 1 Combat sho");
 }
 
+// Every kind whose screen leaves the attribute panel in view redraws it after a change: a
+// package's equipment or a quirk's bonus moves Move and Dodge at once.
+TEST_F(BrowseTest, ChangesRedrawTheAttributePanelWhereItIsInView) {
+  static int panels = 0;
+  struct Case { SymbolKind kind; const char* category; int panels; };
+  const Case cases[] = {
+      {SymbolKind::advantage, "Physical", 1}, {SymbolKind::disadvantage, "Mental", 1},
+      {SymbolKind::quirk, "Quirks", 1},       {SymbolKind::skill, "Combat", 1},
+      {SymbolKind::spell, "Fire", 1},         {SymbolKind::package, "Templates", 1},
+      {SymbolKind::equipment, "Weapons", 0},
+  };
+  for (const Case& c : cases) {
+    panels = 0;
+    SetEditScreenRedraw([] {}, [] { ++panels; });
+    handlerAnswer = true;
+    onHandler = [](const HandlerCall&) {};
+    Browse(KindBit(c.kind), Item(c.category, SymbolKind::category), {"+", esc});
+    EXPECT_EQ(panels, c.panels) << c.category;
+  }
+}
+
 TEST_F(BrowseTest, SwitchingToAnEmptyTakenListComesBackAtOnce) {
   auto shots = Browse(KindBit(SymbolKind::skill), nullptr, {"\t", right, esc});
   ASSERT_EQ(shots.size(), 3u);
