@@ -63,9 +63,10 @@ char PopUp(Window window, std::string_view text, std::string_view suffix, char& 
   RaiseWindow(window);
   ClearWindow();
   HideCursor();
-  PutText(text);
+  std::string shown(text);
   // A stream has no key to press.
-  if (!State().backEnd->Streaming()) PutText(suffix);
+  if (!State().backEnd->Streaming()) shown += suffix;
+  PutWrappedText(shown);
   const char key = GetKey();
   scanCode = key == 0 ? GetKey() : 0;
   HideWindow(window);
@@ -230,7 +231,7 @@ void BeginPrompt(std::string_view text) {
   RaiseWindow(PromptWindow());
   ClearWindow();
   ShowCursor();
-  PutText(text);
+  PutWrappedText(text);
 }
 
 void EndPrompt() {

@@ -153,6 +153,9 @@ void SetBackColour(uint8_t colour);
 // character past the right edge goes to the next line; with wrap off it is dropped.
 void PutChar(char c);
 void PutText(std::string_view text);
+// As PutText, but in a wrapping window a word that would cross the right edge starts on the
+// next row (one longer than a row is still broken); for our own messages and descriptions.
+void PutWrappedText(std::string_view text);
 // Column 1 of the next row; on the bottom row the interior scrolls up one row.
 void PutLineEnd();
 // Decimal, right-aligned in at least `width` columns (any integer type converts).
