@@ -74,19 +74,17 @@ constexpr int stockItems = 20;
 
 // A data file of `packages` packages in chains: package i gives package i - 1 (taken already
 // on the reader's character) and package i + 1 (not defined yet), every hundredth package
-// gives the first, and each gives one skill, one advantage and one piece of equipment of a
-// common stock of 20 each, as real packages give items from a common stock. Each package
-// thus adds itself and a few points to the stock, whatever the chain behind it.
+// gives the first, and each gives an advantage and a piece of equipment of a common stock of
+// 20 each, as real packages give items from a common stock. Each package thus adds itself
+// and a level or a piece to the stock, whatever the chain behind it.
 std::string WriteChainedPackageFile(int packages) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
       ("quorvine_chained_packages_" + std::to_string(packages) + ".dta");
   std::ofstream out(path);
   out << "GURPS data file (this MUST be the first line!)\n";
-  out << "type skill\n";
-  for (int i = 0; i < stockItems; ++i) out << "Stock Skill " << i << ";P/A(DX);DX-5\n";
   out << "type advantage\n";
-  for (int i = 0; i < stockItems; ++i) out << "Stock Advantage " << i << ";5/5;100\n";
+  for (int i = 0; i < stockItems; ++i) out << "Stock Advantage " << i << ";5/5;3\n";
   out << "type equipment\n";
   for (int i = 0; i < stockItems; ++i) out << "Stock Gear " << i << ";;1,1\n";
   out << "type package\n";
@@ -95,8 +93,7 @@ std::string WriteChainedPackageFile(int packages) {
     if (i > 0) out << "Package " << i - 1 << ",";
     out << "Package " << i + 1 << ",";
     if (i % 100 == 99) out << "Package 0,";
-    out << "Stock Skill " << i % stockItems << "@0,Stock Advantage " << i % stockItems
-        << ";Stock Gear " << i % stockItems << "\n";
+    out << "Stock Advantage " << i % stockItems << ";Stock Gear " << i % stockItems << "\n";
   }
   return path.string();
 }
