@@ -117,8 +117,9 @@ int TakenCount() {
   return count;
 }
 
-void BM_ReadPackages(benchmark::State& state) {
-  const std::string path = WritePackageFile(static_cast<int>(state.range(0)));
+// Reads the data file on a fresh pool, table and character in every iteration (the setup is
+// not timed).
+void ReadEveryIteration(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     state.PauseTiming();
     StartClean();
@@ -128,21 +129,17 @@ void BM_ReadPackages(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
-  state.counters["taken"] = TakenCount();
+}
+
+void BM_ReadPackages(benchmark::State& state) {
+  ReadEveryIteration(state, WritePackageFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadPackages)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 // Reading N chained packages: each package's cost is measured on the reader's character, on
 // top of every package before it, in time linear in what the package adds.
 void BM_ReadChainedPackages(benchmark::State& state) {
-  const std::string path = WriteChainedPackageFile(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    StartClean();
-    state.ResumeTiming();
-    if (!ReadDataFile(path)) state.SkipWithError("the data file has errors");
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  ReadEveryIteration(state, WriteChainedPackageFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadChainedPackages)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
