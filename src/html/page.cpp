@@ -50,7 +50,7 @@ void WriteBody(bool forWeb) {
 std::string StoreSheet(const std::string& fileName, const std::string& text) {
   std::string reason;
   if (!ReplaceFile(fileName, text, reason)) return reason;
-  CopySheetImages(text);
+  CopySheetImages(fileName, text);
   return "";
 }
 
