@@ -68,6 +68,9 @@ struct TableState {
   // Categories and lists: the symbols whose `members` may be indexed.
   std::unordered_set<const Symbol*> listOwners;
   std::unordered_map<SymbolListNode* const*, SortedList> sortedLists;
+  // Records that had a kind and were made placeholders: defining one again changes what was
+  // read from it. A placeholder that never had a kind was never taken nor indexed.
+  std::unordered_set<const Symbol*> demoted;
 };
 
 // Never destroyed: at the end of the program, taking apart a table of many thousands of
@@ -261,6 +264,7 @@ void InitSymbolTable() {
   table.byName.Clear();
   table.listOwners.clear();
   table.sortedLists.clear();
+  table.demoted.clear();
   std::fill(std::begin(table.buckets), std::end(table.buckets), nullptr);
   std::fill(std::begin(table.kindLists), std::end(table.kindLists), nullptr);
   std::fill(std::begin(table.categoryLists), std::end(table.categoryLists), nullptr);
@@ -327,9 +331,9 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
     if (kind == SymbolKind::unknown) NotePlaceholder(symbol, table.recordsMade);
   }
   if (kind == SymbolKind::category || kind == SymbolKind::list) table.listOwners.insert(symbol);
-  // Only a record used before can be out of date for what was read from it: a new one was
-  // never taken or indexed, so reading new items keeps what the rules built.
-  if (reused) ++table.generation;
+  // Only a record that had a kind can be out of date for what was read from it: a new one or
+  // a placeholder was never taken or indexed, so reading new items keeps what the rules built.
+  if (reused && table.demoted.erase(symbol) != 0) ++table.generation;
   SetInitialValues(*symbol, kind, category);
   ++table.itemCount;
   return symbol;
@@ -337,6 +341,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
 
 void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   if (symbol == nullptr || symbol->kind == kind) return;
+  if (kind == SymbolKind::unknown) Table().demoted.insert(symbol);
   symbol->kind = kind;
   Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
   ++Table().generation;

@@ -13,6 +13,11 @@ enum class SymbolKind : uint8_t {
   bonus, category, counter, modifier, list, package, unknown
 };
 inline constexpr int symbolKindCount = 14;
+// Advantage, disadvantage and quirk: the kinds bought by level that share one set of rules.
+inline bool IsAdvantageKind(SymbolKind kind) {
+  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
+         kind == SymbolKind::quirk;
+}
 inline constexpr int symbolNameCapacity = 80;
 
 // The kind names as data files write them after "type", indexed by kind.
