@@ -20,8 +20,8 @@ constexpr std::string_view typePrefix = "type ";
 constexpr std::string_view titlePrefix = "title ";
 constexpr std::string_view categoryPrefix = "category ";
 
-// Buffered reading of the file's lines: carriage returns dropped, at most lineCapacity
-// characters a line (a longer one goes on as the next line).
+// Buffered reading of the file's lines: a line ends at LF, CR LF or a lone CR, and holds at
+// most lineCapacity characters (a longer one goes on as the next line).
 class LineSource {
  public:
   explicit LineSource(std::FILE* file) : file_(file) {}
@@ -33,36 +33,21 @@ class LineSource {
     for (;;) {
       if (position_ == size_ && !Fill()) return readAny;
       readAny = true;
-      // Copy up to the line feed, the capacity or the end of the buffer, without the CRs.
+      // Copy up to the line end, the capacity or the end of the buffer.
       const char* start = buffer_ + position_;
-      std::size_t span = size_ - position_;
-      const auto* feed = static_cast<const char*>(std::memchr(start, '\n', span));
-      if (feed != nullptr) span = static_cast<std::size_t>(feed - start);
-      for (std::size_t i = 0; i < span;) {
-        // Runs between carriage returns are copied whole.
-        const auto* carriage = static_cast<const char*>(std::memchr(start + i, '\r', span - i));
-        const std::size_t runEnd =
-            carriage != nullptr ? static_cast<std::size_t>(carriage - start) : span;
-        const std::size_t taken = std::min(runEnd - i, lineCapacity - length);
-        std::memcpy(out + length, start + i, taken);
-        length += taken;
-        i += taken;
-        if (length == lineCapacity) {
-          position_ += i;
-          // A line of exactly the capacity is not followed by an empty piece.
-          while (Peek() == '\r') Get();
-          if (Peek() == '\n') {
-            Get();
-            ++feedsRead_;
-          }
-          return true;
-        }
-        if (i == runEnd && carriage != nullptr) ++i;
+      const std::size_t span = size_ - position_;
+      const std::size_t lineEnd = LineEndIn(start, span);
+      const std::size_t taken = std::min(lineEnd, lineCapacity - length);
+      std::memcpy(out + length, start, taken);
+      length += taken;
+      position_ += taken;
+      if (taken == lineEnd && lineEnd < span) {
+        SkipLineEnd();
+        return true;
       }
-      position_ += span;
-      if (feed != nullptr) {
-        ++position_;
-        ++feedsRead_;
+      if (length == lineCapacity) {
+        // A line of exactly the capacity is not followed by an empty piece.
+        if (Peek() == '\r' || Peek() == '\n') SkipLineEnd();
         return true;
       }
     }
@@ -92,6 +77,18 @@ class LineSource {
   uint32_t StartLine() const { return startLine_; }
 
  private:
+  // The offset of the first CR or LF in the span, or the span's length.
+  static std::size_t LineEndIn(const char* start, std::size_t span) {
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', span));
+    const std::size_t searched = feed != nullptr ? static_cast<std::size_t>(feed - start) : span;
+    const auto* carriage = static_cast<const char*>(std::memchr(start, '\r', searched));
+    return carriage != nullptr ? static_cast<std::size_t>(carriage - start) : searched;
+  }
+  // Consumes the line end at the position: LF, CR LF or a lone CR.
+  void SkipLineEnd() {
+    if (Get() == '\r' && Peek() == '\n') Get();
+    ++feedsRead_;
+  }
   int Get() {
     if (position_ == size_ && !Fill()) return EOF;
     return static_cast<unsigned char>(buffer_[position_++]);

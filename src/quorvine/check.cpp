@@ -6,6 +6,7 @@
 #include <set>
 
 #include "character/character.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "html/figures.h"
 #include "quorvine/internal.h"
@@ -72,19 +73,11 @@ const char* KindName(char letter) {
 // The lines of a save file, without line ends.
 std::vector<std::string> FileLines(const std::string& fileName) {
   std::vector<std::string> lines;
-  if (!IsRegularFile(fileName)) return lines;
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::string reason;
+  std::FILE* file = OpenRegularFile(fileName, reason);
   if (file == nullptr) return lines;
-  std::string line;
-  for (int c = std::fgetc(file);; c = std::fgetc(file)) {
-    if (c == EOF || c == '\n') {
-      if (c != EOF || !line.empty()) lines.push_back(line);
-      line.clear();
-      if (c == EOF) break;
-    } else if (c != '\r') {
-      line += static_cast<char>(c);
-    }
-  }
+  while (std::optional<std::string> line = ReadTextLine(file, std::string::npos))
+    lines.push_back(std::move(*line));
   std::fclose(file);
   return lines;
 }

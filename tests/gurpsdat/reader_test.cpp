@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <string>
 
 #include "gurpsdat/internal.h"
@@ -105,9 +106,9 @@ TEST_F(DataFileTest, LongLinesAreReadInPiecesOfAThousand) {
   const std::string first = "Alpha;" + std::string(994, 'x');
   const std::string second = "Beta;" + std::string(995, 'y');
   const std::string exact = "Gamma;" + std::string(994, 'z');
-  EXPECT_TRUE(Read("type bonus\n" + first + second + "Delta\n" + exact + "\nEpsilon\rZeta"));
+  EXPECT_TRUE(Read("type bonus\n" + first + second + "Delta\n" + exact + "\nEpsilon"));
   EXPECT_EQ(Names(KindList(SymbolKind::bonus)),
-            (std::vector<std::string>{"Alpha", "Beta", "Delta", "EpsilonZeta", "Gamma"}));
+            (std::vector<std::string>{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
 }
 
 TEST_F(DataFileTest, ContinuationIsCutToOneThousandCharacters) {
@@ -201,6 +202,35 @@ TEST_F(DataFileTest, TraceSeesDefinitionsOverridesAndFirstUses) {
                               "9 defined Toughness",
                               "11 defined Toughness",
                           }));
+}
+
+TEST_F(DataFileTest, EveryLineEndEndsALine) {
+  struct Case {
+    const char* name;
+    std::string lineEnd;
+  } cases[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"lone CR", "\r"}};
+  const std::string header(dataHeader, std::strlen(dataHeader) - 1);
+  const std::string exact = "Exact;" + std::string(lineCapacity - 6, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitSymbolTable();
+    UseMemoryConsole(60);
+    RecordingTrace trace;
+    const std::string& e = c.lineEnd;
+    EXPECT_TRUE(ReadBytes(header + e + "title Ends" + e + "type bonus" + e + "Alpha" + e +
+                              "* comment" + e + "Beta\\" + e + "Gamma" + e + exact + e +
+                              "Delta" + e,
+                          "ends.dat"));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Ends"});
+    // Each item at the file line it starts on.
+    EXPECT_EQ(trace.events, (std::vector<std::string>{"4 defined Alpha", "6 defined BetaGamma",
+                                                      "8 defined Exact", "9 defined Delta"}));
+  }
+  // A CR in the middle of a line ends it.
+  InitSymbolTable();
+  EXPECT_TRUE(Read("type bonus\nEpsilon\rZeta\r\rEta\n"));
+  EXPECT_EQ(Names(KindList(SymbolKind::bonus)),
+            (std::vector<std::string>{"Epsilon", "Eta", "Zeta"}));
 }
 
 // The newest definition is B's, but A's own blocks the new one in A: the line is dropped and
