@@ -108,8 +108,11 @@ class CharacterCheck {
     for (std::size_t i = std::max<std::size_t>(after, fixedHeadLines); i < lines_.size(); ++i) {
       const std::string& line = lines_[i];
       if (line.empty() || letters.find(line[0]) == std::string_view::npos) continue;
-      if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
-        return i + 1;
+      // The reader's names end at a NUL; an empty one leaves the line at its fields' blank.
+      const std::string_view held = std::string_view(line).substr(0, line.find('\0'));
+      const bool holdsName = name.empty() ? held.size() == 1 || held.back() == ' '
+                                          : held.size() > name.size() && held.ends_with(name);
+      if (holdsName) return i + 1;
     }
     return 0;
   }
@@ -124,13 +127,14 @@ class CharacterCheck {
   void ReaderMessages() {
     std::size_t itemLine = 0, modifierLine = 0;
     for (const std::string& message : loaded_.messages) {
-      if (message.size() > unknownItemEnd.size() + 1 && message[0] == '"' &&
+      if (message.size() > unknownItemEnd.size() && message[0] == '"' &&
           message.ends_with(unknownItemEnd)) {
         const std::string name = message.substr(1, message.size() - unknownItemEnd.size() - 1);
-        itemLine = FindLine("adqsmek", name, itemLine);
-        const char letter = itemLine != 0 ? lines_[itemLine - 1][0] : ' ';
-        Report(itemLine, std::string(KindName(letter)) + " \"" + name +
-                             "\" is not defined by the genre");
+        const std::size_t line = FindLine("adqsmek", name, itemLine);
+        if (line != 0) itemLine = line;
+        const char letter = line != 0 ? lines_[line - 1][0] : ' ';
+        Report(line, std::string(KindName(letter)) + " \"" + name +
+                         "\" is not defined by the genre");
       } else if (message.starts_with(unknownModifierStart) && message.ends_with(unknownModifierEnd)) {
         const std::string name = message.substr(
             unknownModifierStart.size(),
