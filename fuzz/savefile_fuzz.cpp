@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   genre.genreName = "Fantasy";
   SetGenre(genre);
   SetDateSource(FixedDate);
-  SetSaveDateSource(FixedDate);
   NewCharacter(false);
   if (!ReadDataFile(QUORVINE_FUZZ_DATA "/savefile.dta")) {
     std::fputs("savefile_fuzz: the data file does not read cleanly\n", stderr);

@@ -95,7 +95,6 @@ void StartWithGenre(const GenreFiles& genre) {
   SetKeyWaitHook([] { ++keyWaits; });
   ResetProgramState();
   SetDateSource(BenchDate);
-  SetSaveDateSource(BenchDate);
   for (const std::string& file : genre.dataFiles)
     if (!ReadDataFile(file)) Fail(file + " has errors");
   SetGenre(genre.record);

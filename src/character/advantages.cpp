@@ -16,11 +16,6 @@ constexpr const char* modifiersReminder =
     "There are modifiers available for this item (press -space- then -M-)";
 
 
-bool IsAdvantageKind(SymbolKind kind) {
-  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
-         kind == SymbolKind::quirk;
-}
-
 // The level change of a taken advantage-kind item.
 void ChangeAdvantage(TakenItem* item, int16_t levelDelta, int16_t setLevel, int16_t freeDelta) {
   const Symbol* symbol = item->symbol;

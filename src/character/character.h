@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <memory>
 #include <string_view>
 
@@ -193,6 +194,11 @@ void ResetGameState();
 Character& TheCharacter();
 // Replaces the system clock as the date source (tests); null restores the clock.
 void SetDateSource(CalendarDate (*source)());
+// Today's date: from the system clock, or from the source SetDateSource installed. The one
+// date source of the program (creation dates, save files and the sheet).
+CalendarDate Today();
+// A date as "MM/DD/YY": month, day and the year's last two digits, two digits each.
+std::string DateText(const CalendarDate& date);
 // Disposes of the character's pool and makes a new, empty character.
 void NewCharacter(bool isTemplate);
 // Sets autoRecalc.

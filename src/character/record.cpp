@@ -71,11 +71,11 @@ CalendarDate SystemDate() {
                       static_cast<int16_t>(local.tm_mday)};
 }
 
-void PutTwoDigits(char* at, int value) {
+void AppendTwoDigits(std::string& text, int value) {
   value %= 100;
   if (value < 0) value = -value;
-  at[0] = static_cast<char>('0' + value / 10);
-  at[1] = static_cast<char>('0' + value % 10);
+  text += static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
 }
 
 
@@ -156,6 +156,20 @@ Character& TheCharacter() { return State().record; }
 
 void SetDateSource(CalendarDate (*source)()) { State().dateSource = source; }
 
+CalendarDate Today() {
+  return State().dateSource != nullptr ? State().dateSource() : SystemDate();
+}
+
+std::string DateText(const CalendarDate& date) {
+  std::string text;
+  AppendTwoDigits(text, date.month);
+  text += '/';
+  AppendTwoDigits(text, date.day);
+  text += '/';
+  AppendTwoDigits(text, date.year);
+  return text;
+}
+
 void SetRulesDialogue(RulesDialogue* dialogue) { State().dialogue = dialogue; }
 
 RulesDialogue& TheRulesDialogue() {
@@ -178,12 +192,8 @@ void NewCharacter(bool isTemplate) {
   SetFieldText(c.nameSuffix, "");
   c.isTemplate = isTemplate;
 
-  CalendarDate today = State().dateSource != nullptr ? State().dateSource() : SystemDate();
-  PutTwoDigits(c.dateCreated, today.month);
-  c.dateCreated[2] = '/';
-  PutTwoDigits(c.dateCreated + 3, today.day);
-  c.dateCreated[5] = '/';
-  PutTwoDigits(c.dateCreated + 6, today.year);
+  const std::string created = DateText(Today());
+  std::memcpy(c.dateCreated, created.data(), dateCapacity);
 
   for (auto& text : c.appearance) SetFieldText(text, "");
   SetFieldText(c.background, "");

@@ -23,7 +23,5 @@ struct DisplayState {
 };
 DisplayState& State();
 
-// "+" for zero and positive values, "-" for negative ones, then the absolute value.
-std::string SignedText(int32_t value);
 
 }  // namespace display_internal

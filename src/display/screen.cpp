@@ -16,12 +16,6 @@ DisplayState& State() {
   return state;
 }
 
-std::string SignedText(int32_t value) {
-  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  std::string text(1, value < 0 ? '-' : '+');
-  text += std::to_string(magnitude);
-  return text;
-}
 
 }  // namespace display_internal
 

@@ -84,8 +84,8 @@ void EditAttributes() {
       case 'D': row = rowDX; break;
       case 'I': row = rowIQ; break;
       case 'H': row = rowHT; break;
-      case escapeKey: return;
-      case enterKey:
+      case KeyCode::escape: return;
+      case KeyCode::enter:
       case '+':
         ChangeByOne(row, 1);
         RedrawAfterChange();

@@ -30,7 +30,7 @@ void CharacterSaved();
 // Alt-U (redo false) and Alt-R: takes back or makes again one step, redraws the screen and
 // names the step in a note; Alt-U or Alt-R closing the note acts again at once.
 void UndoOrRedo(bool redo);
-// The steps that can be undone and redone.
+// The steps that can be undone and redone (the step in progress is closed first).
 std::size_t UndoableSteps();
 std::size_t RedoableSteps();
 

@@ -65,11 +65,6 @@ std::string ModifierLabel(const Symbol* modifier, bool attach) {
 constexpr const char* carriedPlaces[carriedLocationCount] = {"always", "carried", "in pack",
                                                              "on horse", "elsewhere"};
 
-bool IsAdvantageKind(SymbolKind kind) {
-  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
-         kind == SymbolKind::quirk;
-}
-
 bool IsSkillKind(SymbolKind kind) { return kind == SymbolKind::skill || kind == SymbolKind::spell; }
 
 void EnterLevel(Symbol* symbol) {
@@ -115,7 +110,7 @@ void SetSortingKey(Symbol* symbol) {
   const char key = AskKey(sortingKeyQuestion);
   if (key == '\0') return;  // an extended key is no character
   EditStep step(SymbolDisplayName(symbol) + " sorting key");
-  SetCarried(symbol, '\0', key == enterKey ? static_cast<char>(noSortChar) : key);
+  SetCarried(symbol, '\0', key == KeyCode::enter ? static_cast<char>(noSortChar) : key);
 }
 
 // The fifth and sixth choices of the Space menu mean different things by kind.
@@ -175,7 +170,7 @@ bool CategoryKeyHandler(char key, char extendedKey, Symbol* symbol) {
   if (symbol->kind != SymbolKind::category) return ItemKeyHandler(key, extendedKey, symbol);
   key = UpperCase(key);
   if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == enterKey || key == '+') {
+  if (key == KeyCode::enter || key == '+') {
     const KindSet kinds = KindBit(symbol->itemKind);
     if (symbol->itemKind != SymbolKind::modifier) BrowseList(false, kinds, symbol, {});
     BrowseList(true, kinds, symbol, ItemKeyHandler);
@@ -194,7 +189,7 @@ bool ItemKeyHandler(char key, char extendedKey, Symbol* symbol) {
   if (symbol == nullptr) return false;
   key = UpperCase(key);
   if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == enterKey || key == '+' || key == '-') {
+  if (key == KeyCode::enter || key == '+' || key == '-') {
     const bool raise = key != '-';
     const bool modifier = symbol->kind == SymbolKind::modifier;
     EditStep step(modifier ? ModifierLabel(symbol, raise) : LevelLabel(symbol, raise ? 1 : -1));

@@ -36,7 +36,6 @@ void SetChanged(bool changed) { State().changed = changed; }
 
 namespace edit_internal {
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 uint8_t ScreenContext(const Symbol* symbol) {
   if (symbol == nullptr) return static_cast<uint8_t>(SymbolKind::unknown);
@@ -53,30 +52,9 @@ uint8_t ScreenContext(const Symbol* symbol) {
 std::optional<float> ParsePoints(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  double value = 0.0, scale = 1.0;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      digits = true;
-      if (point) {
-        scale /= 10.0;
-        value += (c - '0') * scale;
-      } else {
-        value = value * 10.0 + (c - '0');
-      }
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) return std::nullopt;
-  value = std::min(value, 1.0e9);
-  return static_cast<float>(negative ? -value : value);
+  std::optional<float> value = ParseDecimalNumber(text, false);
+  if (value) *value = std::clamp(*value, -1.0e9f, 1.0e9f);
+  return value;
 }
 
 char* NewCommentBlock() {

@@ -5,8 +5,6 @@
 
 namespace file_internal {
 
-// Folds a to z to upper case, leaving every other byte alone.
-char FoldUpper(char c);
 // Splits "dir/name" into "dir/" and "name"; a name without "/" has an empty directory part.
 void SplitPath(std::string_view path, std::string& directory, std::string& name);
 // The directory to open for a directory part: "." when it is empty.

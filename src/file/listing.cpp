@@ -23,7 +23,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
       starPattern = p++;
       starName = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldUpper(pattern[p]) == FoldUpper(name[n]))) {
+               (pattern[p] == '?' || UpperCase(pattern[p]) == UpperCase(name[n]))) {
       ++p;
       ++n;
     } else if (starPattern != std::string_view::npos) {
@@ -40,7 +40,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 // Names ignoring case, with the exact bytes breaking ties.
 bool NameOrder(const std::string& a, const std::string& b) {
   const auto folded = [](char x, char y) {
-    return static_cast<unsigned char>(FoldUpper(x)) < static_cast<unsigned char>(FoldUpper(y));
+    return static_cast<unsigned char>(UpperCase(x)) < static_cast<unsigned char>(UpperCase(y));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;

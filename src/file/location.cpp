@@ -11,7 +11,6 @@
 
 namespace file_internal {
 
-char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void SplitPath(std::string_view path, std::string& directory, std::string& name) {
   const size_t slash = path.rfind('/');
@@ -78,7 +77,7 @@ void WriteNotFound(std::string_view name) {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (FoldUpper(a[i]) != FoldUpper(b[i])) return false;
+    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
   return true;
 }
 

@@ -139,9 +139,10 @@ void ListGenreDetails() {
   for (const std::string& name : names) {
     if (!LoadGenre(name)) continue;
     const GenreRecord& record = Genre();
-    PutText(record.genreName);
-    PutText(":  ");
-    PutText(State().description);
+    std::string line = record.genreName;
+    line += ":  ";
+    line += State().description;
+    PutWrappedText(line);
     PutLineEnd();
     PutText("  Author(s): ");
     PutText(State().authors);

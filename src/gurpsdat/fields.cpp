@@ -21,8 +21,6 @@ void ResetReader() { Reader() = ReaderState{}; }
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // 0x80 in every byte of `word` that is a space, zero elsewhere.
 uint64_t SpaceBytes(uint64_t word) {
   constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
@@ -36,24 +34,9 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
-// An optional sign and at least one digit; none when it leaves [low, high].
+// An optional sign and at least one digit, blanks around them; none when it leaves [low, high].
 std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
-  text = TrimSpaces(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > high + 1) return std::nullopt;  // also keeps the sum far from overflow
-  }
-  if (negative) value = -value;
-  if (value < low || value > high) return std::nullopt;
-  return value;
+  return ParseWholeNumber(TrimSpaces(text), low, high);
 }
 
 void Format(std::string& out, std::string_view message, std::string_view argument) {
@@ -161,34 +144,7 @@ std::optional<int32_t> ParseLong(std::string_view text) {
 }
 
 std::optional<float> ParseReal(std::string_view text) {
-  text = TrimSpaces(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  // Digits with an optional fraction and exponent; from_chars alone would take "inf" and "nan".
-  std::size_t at = 0;
-  std::size_t digits = 0;
-  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    const std::size_t exponentStart = at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    if (at == exponentStart) return std::nullopt;
-  }
-  if (at != text.size()) return std::nullopt;
-  float value = 0.0f;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return negative ? -value : value;
+  return ParseDecimalNumber(TrimSpaces(text), true);
 }
 
 std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator) {

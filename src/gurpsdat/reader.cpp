@@ -1,9 +1,14 @@
 // ReadDataFile: physical and logical lines, the header, sections and category lines.
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "file/file.h"
 #include "gurpsdat/gurpsdat.h"
@@ -20,56 +25,66 @@ constexpr std::string_view typePrefix = "type ";
 constexpr std::string_view titlePrefix = "title ";
 constexpr std::string_view categoryPrefix = "category ";
 
-// Buffered reading of the file's lines: a line ends at LF, CR LF or a lone CR, and holds at
-// most lineCapacity characters (a longer one goes on as the next line).
+// The first line end (CR or LF) in [at, end), or end.
+const char* FindLineEnd(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i carriage = _mm_set1_epi8('\r');
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int ends = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage), _mm_cmpeq_epi8(bytes, feed)));
+    if (ends != 0) return at + std::countr_zero(static_cast<unsigned>(ends));
+  }
+#endif
+  while (at < end && *at != '\r' && *at != '\n') ++at;
+  return at;
+}
+
+// Buffered reading of the file's lines. A line ends at a line feed, a carriage return and
+// line feed, or a carriage return alone; it holds at most lineCapacity characters (a longer
+// one goes on as the next line). Lines are handed out as views into the buffer.
 class LineSource {
  public:
   explicit LineSource(std::FILE* file) : file_(file) {}
 
-  // False at the end of the file when nothing was left to read.
-  bool ReadPhysical(char* out, std::size_t& length) {
-    length = 0;
-    bool readAny = false;
-    for (;;) {
-      if (position_ == size_ && !Fill()) return readAny;
-      readAny = true;
-      // Copy up to the line end, the capacity or the end of the buffer.
-      const char* start = buffer_ + position_;
-      const std::size_t span = size_ - position_;
-      const std::size_t lineEnd = LineEndIn(start, span);
-      const std::size_t taken = std::min(lineEnd, lineCapacity - length);
-      std::memcpy(out + length, start, taken);
-      length += taken;
-      position_ += taken;
-      if (taken == lineEnd && lineEnd < span) {
-        SkipLineEnd();
-        return true;
-      }
-      if (length == lineCapacity) {
-        // A line of exactly the capacity is not followed by an empty piece.
-        if (Peek() == '\r' || Peek() == '\n') SkipLineEnd();
-        return true;
-      }
-    }
+  // The next line, valid until the next call; false at the end of the file.
+  bool ReadPhysical(std::string_view& line) {
+    // The window holds a whole line and the line end after it, unless the file ends first.
+    if (size_ - position_ < lineCapacity + 2 && !atEnd_) Refill();
+    if (position_ == size_) return false;
+    const char* start = buffer_.get() + position_;
+    const std::size_t available = size_ - position_;
+    const std::size_t limit = std::min(available, lineCapacity);
+    const char* end = FindLineEnd(start, start + limit);
+    const auto length = static_cast<std::size_t>(end - start);
+    line = std::string_view(start, length);
+    position_ += length;
+    // A line of exactly the capacity is not followed by an empty piece: the line end right
+    // after it is its own.
+    SkipLineEnd();
+    return true;
   }
 
   // The next non-comment line with one continuation joined; false at the end of the file.
-  bool ReadLogical(char* out, std::size_t& length) {
+  bool ReadLogical(std::string_view& line) {
     do {
-      startLine_ = feedsRead_ + 1;
-      if (!ReadPhysical(out, length)) return false;
-    } while (length > 0 && out[0] == '*');
-    if (length == 0 || out[length - 1] != '\\') return true;
-    --length;
-    std::size_t pieceLength = 0;
-    while (ReadPhysical(piece_, pieceLength)) {
-      if (pieceLength > 0 && piece_[0] == '*') continue;
-      const std::size_t room = lineCapacity - length;
-      const std::size_t taken = pieceLength < room ? pieceLength : room;
-      std::memcpy(out + length, piece_, taken);
+      startLine_ = lineEnds_ + 1;
+      if (!ReadPhysical(line)) return false;
+    } while (!line.empty() && line[0] == '*');
+    if (line.empty() || line.back() != '\\') return true;
+    // The continuation may refill the buffer: the first part is kept apart.
+    std::size_t length = line.size() - 1;
+    std::memcpy(joined_, line.data(), length);
+    std::string_view piece;
+    while (ReadPhysical(piece)) {
+      if (!piece.empty() && piece[0] == '*') continue;
+      const std::size_t taken = std::min(piece.size(), lineCapacity - length);
+      std::memcpy(joined_ + length, piece.data(), taken);
       length += taken;
       break;
     }
+    line = std::string_view(joined_, length);
     return true;
   }
 
@@ -77,38 +92,38 @@ class LineSource {
   uint32_t StartLine() const { return startLine_; }
 
  private:
-  // The offset of the first CR or LF in the span, or the span's length.
-  static std::size_t LineEndIn(const char* start, std::size_t span) {
-    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', span));
-    const std::size_t searched = feed != nullptr ? static_cast<std::size_t>(feed - start) : span;
-    const auto* carriage = static_cast<const char*>(std::memchr(start, '\r', searched));
-    return carriage != nullptr ? static_cast<std::size_t>(carriage - start) : searched;
-  }
-  // Consumes the line end at the position: LF, CR LF or a lone CR.
+  static constexpr std::size_t bufferSize = std::size_t{1} << 18;
+
   void SkipLineEnd() {
-    if (Get() == '\r' && Peek() == '\n') Get();
-    ++feedsRead_;
+    if (position_ < size_ && buffer_[position_] == '\r') {
+      ++position_;
+      if (position_ < size_ && buffer_[position_] == '\n') ++position_;
+      ++lineEnds_;
+    } else if (position_ < size_ && buffer_[position_] == '\n') {
+      ++position_;
+      ++lineEnds_;
+    }
   }
-  int Get() {
-    if (position_ == size_ && !Fill()) return EOF;
-    return static_cast<unsigned char>(buffer_[position_++]);
-  }
-  int Peek() {
-    if (position_ == size_ && !Fill()) return EOF;
-    return static_cast<unsigned char>(buffer_[position_]);
-  }
-  bool Fill() {
-    size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+  // Moves the unread rest to the front and reads up to a full buffer.
+  void Refill() {
+    const std::size_t rest = size_ - position_;
+    std::memmove(buffer_.get(), buffer_.get() + position_, rest);
+    size_ = rest;
     position_ = 0;
-    return size_ > 0;
+    while (size_ < bufferSize && !atEnd_) {
+      const std::size_t read = std::fread(buffer_.get() + size_, 1, bufferSize - size_, file_);
+      size_ += read;
+      if (read == 0) atEnd_ = true;
+    }
   }
 
   std::FILE* file_;
-  char buffer_[1 << 16];
+  std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(bufferSize);
   std::size_t position_ = 0;
   std::size_t size_ = 0;
-  char piece_[lineCapacity];
-  uint32_t feedsRead_ = 0;
+  bool atEnd_ = false;
+  char joined_[lineCapacity];
+  uint32_t lineEnds_ = 0;
   uint32_t startLine_ = 1;
 };
 
@@ -138,10 +153,10 @@ class DataFile {
   explicit DataFile(std::FILE* file) : source_(file) {}
 
   bool NextLine() {
-    std::size_t length = 0;
-    if (!source_.ReadLogical(raw_, length)) return false;
-    const std::size_t normalised = NormaliseLine(std::string_view(raw_, length), line_);
-    Reader().rawLine = std::string_view(raw_, length);
+    std::string_view raw;
+    if (!source_.ReadLogical(raw)) return false;
+    const std::size_t normalised = NormaliseLine(raw, line_);
+    Reader().rawLine = raw;
     Reader().line = std::string_view(line_, normalised);
     Position().lineNumber = source_.StartLine();
     current_ = Reader().line;
@@ -152,7 +167,6 @@ class DataFile {
 
  private:
   LineSource source_;
-  char raw_[lineCapacity];
   char line_[lineCapacity];
   std::string_view current_;
 };
@@ -230,11 +244,9 @@ bool ReadSections(DataFile& file) {
 }
 
 bool HeaderIsValid(LineSource& source) {
-  char first[lineCapacity];
-  std::size_t length = 0;
-  if (!source.ReadPhysical(first, length)) length = 0;
-  if (length > headerCapacity) length = headerCapacity;
-  return std::string_view(first, length) == headerText;
+  std::string_view first;
+  if (!source.ReadPhysical(first)) first = {};
+  return first.substr(0, headerCapacity) == headerText;
 }
 
 }  // namespace

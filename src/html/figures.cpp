@@ -19,20 +19,6 @@ constexpr int16_t difficultyCount = 15;
 constexpr std::size_t rofCapacity = 80;
 constexpr std::size_t descriptionCapacity = 80;
 
-CalendarDate (*todaySource)() = nullptr;
-
-CalendarDate Today() {
-  if (todaySource != nullptr) return todaySource();
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  CalendarDate date;
-  date.year = static_cast<int16_t>(local.tm_year + 1900);
-  date.month = static_cast<int16_t>(local.tm_mon + 1);
-  date.day = static_cast<int16_t>(local.tm_mday);
-  return date;
-}
-
 int16_t Clamped(int32_t value) {
   return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
 }
@@ -136,15 +122,7 @@ std::string DescriptionText(const Character& character) {
   return text;
 }
 
-std::string TodayText() {
-  CalendarDate date = Today();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100,
-                date.year % 100);
-  return text;
-}
-
-void SetTodaySource(CalendarDate (*source)()) { todaySource = source; }
+std::string TodayText() { return DateText(Today()); }
 
 // ---- Attribute and combat block ----
 

@@ -35,8 +35,6 @@ std::string FullNameText(const Character& character);
 std::string DescriptionText(const Character& character);
 // Today's date as MM/DD/YY.
 std::string TodayText();
-// Replaces the clock as the source of TodayText (tests); null restores the clock.
-void SetTodaySource(CalendarDate (*source)());
 
 // ---- Attribute and combat block ----
 

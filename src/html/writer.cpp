@@ -354,6 +354,5 @@ void WriteToday() { WriteText(TodayText()); }
 
 void ResetHtml() {
   sheet::ResetWriter();
-  sheet::SetTodaySource(nullptr);
   sheet::ResetGrimoire();
 }

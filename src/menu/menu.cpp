@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char enterKey = 13, escapeKey = 27;
 constexpr size_t longestItem = 80;
 // The context PickOne gives the Alt-key commands.
 constexpr uint8_t menuContext = 13;
@@ -33,7 +32,6 @@ std::vector<std::string> SplitItems(std::string_view items) {
   }
 }
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void DrawItem(const std::string& item, uint16_t row) {
   MoveCursor(1, static_cast<int16_t>(row));
@@ -97,11 +95,11 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
       }
       continue;
     }
-    if (key == enterKey || key == ' ' || key == '+') {
+    if (key == KeyCode::enter || key == ' ' || key == '+') {
       result = selected;
       break;
     }
-    if (key == escapeKey) break;
+    if (key == KeyCode::escape) break;
     if (uint16_t match = ItemOfKey(items, key)) {
       result = match;
       break;

@@ -1,7 +1,9 @@
 #include "qstorage/qstorage.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,10 @@ constexpr int64_t estimateFloorParagraphs = int64_t{64} * 1024 * 1024 / 16;
 constexpr std::size_t dataAlignment = alignof(std::max_align_t);
 constexpr std::size_t blockRecordSize =
     (sizeof(Block) + dataAlignment - 1) / dataAlignment * dataAlignment;
+// Blocks are cut from mappings of this size (address space, touched only as blocks are
+// taken), so that their pages come as huge pages and a new block costs no system call.
+constexpr std::size_t blockChunkBytes = std::size_t{64} << 20;
+constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
 // Kept back from the system so that the out-of-memory stop can still draw and print.
 constexpr std::size_t stopReserveBytes = 256 * 1024;
 
@@ -50,6 +56,12 @@ struct PoolState {
   PoolCounters counters;
   // Every allocation taken from the system, so a new start can hand it back.
   std::vector<void*> systemMemory;
+  struct Mapping {
+    unsigned char* start;
+    std::size_t size;
+  };
+  std::vector<Mapping> blockChunks;
+  std::size_t chunkUsed = 0;  // of the last chunk
   int64_t (*freeParagraphsProbe)() = nullptr;
   // The last measurement of free system memory, less the blocks taken since.
   int64_t estimatedFreeParagraphs = 0;
@@ -92,6 +104,39 @@ void* SystemAllocate(std::size_t bytes) {
   void* memory = std::malloc(bytes);
   if (memory == nullptr) PoolStop(outOfMemoryMessage);
   State().systemMemory.push_back(memory);
+  return memory;
+}
+
+std::size_t RoundedToHugePages(std::size_t bytes) {
+  return (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool blocksFromChunks = false;  // each block on its own, so overruns are seen
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool blocksFromChunks = false;
+#else
+constexpr bool blocksFromChunks = true;
+#endif
+#else
+constexpr bool blocksFromChunks = true;
+#endif
+
+// Memory for one block, from the current chunk or a new one; null when the system has none.
+unsigned char* ChunkMemory(std::size_t bytes) {
+  if (!blocksFromChunks) return nullptr;
+  PoolState& state = State();
+  bytes = (bytes + dataAlignment - 1) / dataAlignment * dataAlignment;
+  if (state.blockChunks.empty() || state.chunkUsed + bytes > state.blockChunks.back().size) {
+    const std::size_t size = std::max(blockChunkBytes, RoundedToHugePages(bytes));
+    void* memory = MapLargeMemory(size);
+    if (memory == nullptr) return nullptr;
+    state.blockChunks.push_back({static_cast<unsigned char*>(memory), size});
+    state.chunkUsed = 0;
+  }
+  unsigned char* memory = state.blockChunks.back().start + state.chunkUsed;
+  state.chunkUsed += bytes;
   return memory;
 }
 
@@ -138,7 +183,8 @@ Block* SystemBlock(std::size_t size) {
   if (blockSize < static_cast<int64_t>(size) || blockSize < blockHeaderSize)
     PoolStop(outOfMemoryMessage);
   const int32_t capacity = static_cast<int32_t>(blockSize) - blockHeaderSize;
-  auto* memory = static_cast<unsigned char*>(SystemAllocate(blockRecordSize + capacity));
+  unsigned char* memory = ChunkMemory(blockRecordSize + capacity);
+  if (memory == nullptr) memory = static_cast<unsigned char*>(SystemAllocate(blockRecordSize + capacity));
   State().estimatedFreeParagraphs -= blockSize / 16;
   ++State().blocksSinceMeasurement;
   Block* block = new (memory) Block;
@@ -195,9 +241,35 @@ Heap& AllocationHeap() {
 
 }  // namespace
 
+void* MapLargeMemory(std::size_t bytes) {
+  if (bytes < hugePageBytes) return std::calloc(1, bytes);
+  // Mapped one huge page larger, then trimmed to an aligned start.
+  const std::size_t size = RoundedToHugePages(bytes);
+  void* mapped = mmap(nullptr, size + hugePageBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + hugePageBytes - 1) & ~(hugePageBytes - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (aligned - start < hugePageBytes)
+    munmap(reinterpret_cast<void*>(aligned + size), hugePageBytes - (aligned - start));
+  void* memory = reinterpret_cast<void*>(aligned);
+  madvise(memory, size, MADV_HUGEPAGE);
+  return memory;
+}
+
+void UnmapLargeMemory(void* memory, std::size_t bytes) {
+  if (memory == nullptr) return;
+  if (bytes < hugePageBytes)
+    std::free(memory);
+  else
+    munmap(memory, RoundedToHugePages(bytes));
+}
+
 void InitQStorage() {
   PoolState& state = State();
   for (void* memory : state.systemMemory) std::free(memory);
+  for (const PoolState::Mapping& chunk : state.blockChunks) UnmapLargeMemory(chunk.start, chunk.size);
   std::free(state.stopReserve);
   int64_t (*probe)() = state.freeParagraphsProbe;
   state = PoolState{};

@@ -65,6 +65,12 @@ PoolCounters PoolFigures();
 // For tests of the low-memory block rule.
 void SetFreeParagraphsProbe(int64_t (*probe)());
 
+// `bytes` of zeroed memory in a mapping of its own, aligned to huge pages and advised to use
+// them when it is at least one huge page; null when the system refuses. For large tables and
+// the pool's blocks, which are touched at random or in bulk.
+void* MapLargeMemory(std::size_t bytes);
+void UnmapLargeMemory(void* memory, std::size_t bytes);
+
 // Places `size` bytes in the current heap, padding the request to `alignment` first.
 void* AllocateAligned(std::size_t size, std::size_t alignment);
 

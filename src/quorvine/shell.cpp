@@ -77,7 +77,7 @@ void Save(bool asTemplate) {
 
 void SwitchCharacter() {
   if (CharacterChanged() &&
-      FoldKey(AskKey("This character may have been changed since it was last saved.  "
+      UpperCase(AskKey("This character may have been changed since it was last saved.  "
                      "Do you really want to switch? (y/n)")) != 'Y')
     return;
   ChooseCharacter(false);
@@ -115,10 +115,6 @@ constexpr MenuEntry mainMenu[] = {
 }
 
 }  // namespace
-
-char FoldKey(char key) {
-  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
-}
 
 std::string Banner() {
   const std::string head = std::string(1, doubleLine) + " Quorvine v" + versionNumber + " " +

@@ -8,7 +8,5 @@
 std::string Banner();
 // Splits a genre's data-file line into names at runs of blanks, each cut to 80 characters.
 std::vector<std::string> DataFileNames(std::string_view line);
-// Folds a to z to upper case; other characters stay.
-char FoldKey(char key);
 // Console set-up, opening screens, genre, data files, first character, then the main menu.
 [[noreturn]] void RunProgram();

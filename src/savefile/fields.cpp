@@ -39,53 +39,21 @@ std::optional<uint16_t> FormatNumber(std::string_view flag) {
 }
 
 std::optional<uint16_t> ParseUnsigned(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-    if (value > std::numeric_limits<uint16_t>::max()) return std::nullopt;
-  }
-  return static_cast<uint16_t>(value);
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  const std::optional<int64_t> value = ParseWholeNumber(text, 0, UINT16_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<uint16_t>(*value);
 }
 
 std::optional<int32_t> ParseLong(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > int64_t{std::numeric_limits<uint32_t>::max()}) return std::nullopt;
-  }
-  if (negative) {
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-    return static_cast<int32_t>(-value);
-  }
   // The writer puts costs down as unsigned 32-bit numbers; those above the signed range are
   // negative costs.
-  return static_cast<int32_t>(static_cast<uint32_t>(value));
+  const std::optional<int64_t> value = ParseWholeNumber(text, INT32_MIN, UINT32_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(static_cast<uint32_t>(*value));
 }
 
-std::optional<float> ParseReal(std::string_view text) {
-  bool digit = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9')
-      digit = true;
-    else if (std::strchr("+-.eE", c) == nullptr || c == '\0')
-      return std::nullopt;
-  }
-  if (!digit) return std::nullopt;
-  std::string copy(text);
-  char* end = nullptr;
-  float value = std::strtof(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<float> ParseReal(std::string_view text) { return ParseDecimalNumber(text, true); }
 
 std::string_view ColumnReader::Field(std::size_t position, std::size_t width) {
   if (!separated_ && position + width < text_.size() && text_[position + width] != ' ') {

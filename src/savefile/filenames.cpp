@@ -18,24 +18,6 @@ namespace {
 constexpr std::size_t fileNameStemLength = 8;
 constexpr char recoveryExtension[] = "RCV";
 
-CalendarDate (*saveDateSource)() = nullptr;
-
-CalendarDate SystemDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CalendarDate{static_cast<int16_t>(local.tm_year + 1900),
-                      static_cast<int16_t>(local.tm_mon + 1),
-                      static_cast<int16_t>(local.tm_mday)};
-}
-
-void AppendTwoDigits(std::string& text, int value) {
-  value %= 100;
-  if (value < 0) value = -value;
-  text += static_cast<char>('0' + value / 10);
-  text += static_cast<char>('0' + value % 10);
-}
-
 std::string CurrentName() { return std::string(FieldText(TheCharacter().name)); }
 
 }  // namespace
@@ -52,16 +34,7 @@ void ReportWriteFailure(const std::string& name, const std::string& reason) {
   ShowAlert("Could not write " + name + ": " + reason);
 }
 
-std::string TodayText() {
-  CalendarDate today = saveDateSource != nullptr ? saveDateSource() : SystemDate();
-  std::string text;
-  AppendTwoDigits(text, today.month);
-  text += '/';
-  AppendTwoDigits(text, today.day);
-  text += '/';
-  AppendTwoDigits(text, today.year);
-  return text;
-}
+std::string TodayText() { return DateText(Today()); }
 
 }  // namespace savefile_internal
 
@@ -74,8 +47,6 @@ std::string SaveFileName(std::string_view name, std::string_view extension) {
     if (c == ' ' || c == '/' || c == '\0') c = '_';
   return fileName;
 }
-
-void SetSaveDateSource(CalendarDate (*source)()) { saveDateSource = source; }
 
 std::optional<std::string> ExistingSaveFile(std::string_view extension) {
   return ExistingFile(SaveFileName(CurrentName(), extension));

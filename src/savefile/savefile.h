@@ -20,8 +20,6 @@ std::string CharacterSaveText();
 bool SaveCharacter(bool asTemplate);
 // Writes the XML export of the character to the named file; false with an alert on failure.
 bool WriteXmlExport(const std::string& fileName);
-// Replaces the clock as the source of the saved date (tests); null restores the clock.
-void SetSaveDateSource(CalendarDate (*source)());
 
 // Reads NAME.SAV, else NAME.TPL, for the character's current name into the character; false
 // when there is no file, the flag is bad or too old, or the user declined another genre.

@@ -12,7 +12,7 @@ using namespace symlist_internal;
 
 namespace {
 
-constexpr char enterKey = 13, escapeKey = 27, tabKey = 9, spaceKey = ' ';
+constexpr char spaceKey = ' ';
 constexpr int firstListRow = 2;
 constexpr uint16_t listKindLimit = 13;  // kinds 0..12 can be browsed
 constexpr char findKey = '/';
@@ -31,19 +31,13 @@ struct Line {
 
 bool InSet(KindSet kinds, SymbolKind kind) { return (kinds & KindBit(kind)) != 0; }
 
-bool IsAdvantageKind(SymbolKind kind) {
-  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
-         kind == SymbolKind::quirk;
-}
-
 bool SingleKind(KindSet kinds) { return kinds != 0 && (kinds & (kinds - 1)) == 0; }
 
-char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether the symbol's name holds the text, case ignored.
 bool NameHolds(const Symbol* symbol, std::string_view text) {
   std::string_view name = symbol->name != nullptr ? symbol->name : "";
-  auto same = [](char a, char b) { return FoldUpper(a) == FoldUpper(b); };
+  auto same = [](char a, char b) { return UpperCase(a) == UpperCase(b); };
   return std::search(name.begin(), name.end(), text.begin(), text.end(), same) != name.end();
 }
 
@@ -283,11 +277,11 @@ void Browser::MoveUp(size_t count) {
 }
 
 void Browser::Search(char letter) {
-  letter = FoldUpper(letter);
+  letter = UpperCase(letter);
   size_t n = lines.size();
   for (size_t step = 1; step <= n; ++step) {
     size_t index = (current + step) % n;
-    if (FoldUpper(lines[index].symbol->name[0]) != letter) continue;
+    if (UpperCase(lines[index].symbol->name[0]) != letter) continue;
     if (index > current) MoveDown(index - current);
     else MoveUp(current - index);
     return;
@@ -452,7 +446,7 @@ void Browser::Run() {
         Search(key);
         continue;
       }
-      if (key == escapeKey) {
+      if (key == KeyCode::escape) {
         Leave();
         return;
       }
@@ -460,7 +454,7 @@ void Browser::Run() {
         Find();
         continue;
       }
-      if (key == tabKey) {
+      if (key == KeyCode::tab) {
         if (!ModifierList() && !SwitchSides()) return;
         continue;
       }
@@ -480,7 +474,7 @@ void Browser::Run() {
         case ScanCode::ShiftTab:
         case ScanCode::Left:
         case ScanCode::Right:
-        case tabKey:
+        case KeyCode::tab:
           if (!ModifierList() && !SwitchSides()) return;
           continue;
         case ScanCode::Down: MoveDown(1); continue;

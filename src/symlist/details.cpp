@@ -11,11 +11,6 @@ namespace {
 
 constexpr int16_t growUpwardsFromRow = 5;
 
-bool IsAdvantageKind(SymbolKind kind) {
-  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
-         kind == SymbolKind::quirk;
-}
-
 std::string CommentText(const char* comment) {
   return std::string(comment, strnlen(comment, commentCapacity));
 }

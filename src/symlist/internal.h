@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "symlist/symlist.h"
+#include "tables/tables.h"
 
 namespace symlist_internal {
 
@@ -34,8 +35,6 @@ void OpenListWindows();
 // The group of a kind; false for kinds without windows.
 bool GroupOf(SymbolKind kind, KindGroup& group);
 
-// "+" for zero and positive values, "-" for negative ones, then the absolute value.
-std::string SignedText(int32_t value);
 // The value with the decimals, right-aligned in the width (as WriteReal).
 std::string FixedText(float value, int16_t decimals, int16_t width = 0);
 // Text right-aligned in at least the width.

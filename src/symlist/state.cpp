@@ -58,12 +58,6 @@ void OpenListWindows() {
   state.windowsOpen = true;
 }
 
-std::string SignedText(int32_t value) {
-  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  std::string text(1, value < 0 ? '-' : '+');
-  text += std::to_string(magnitude);
-  return text;
-}
 
 std::string FixedText(float value, int16_t decimals, int16_t width) {
   return RightText(FixedDecimalText(value, decimals), width);

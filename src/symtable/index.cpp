@@ -1,51 +1,25 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
 #include <new>
 
-#include <sys/mman.h>
-
+#include "qstorage/qstorage.h"
 #include "symtable/internal.h"
 
 namespace symtable {
 
-namespace {
-
-constexpr std::size_t hugePage = std::size_t{2} << 20;
-
-std::size_t MappedSize(std::size_t bytes) { return (bytes + hugePage - 1) / hugePage * hugePage; }
-
-}  // namespace
-
 void* AllocateLargeTable(std::size_t bytes) {
-  if (bytes < hugePage) return ::operator new(bytes);
-  // Mapped one huge page larger, then trimmed to an aligned start.
-  const std::size_t size = MappedSize(bytes);
-  void* mapped = MAP_FAILED;
+  void* table = nullptr;
   // As operator new does: the new handler runs (or throws) while memory is refused.
-  while ((mapped = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) == MAP_FAILED) {
+  while ((table = MapLargeMemory(bytes)) == nullptr) {
     const std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
     handler();
   }
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + hugePage - 1) & ~(hugePage - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  if (aligned - start < hugePage)
-    munmap(reinterpret_cast<void*>(aligned + size), hugePage - (aligned - start));
-  void* table = reinterpret_cast<void*>(aligned);
-  madvise(table, size, MADV_HUGEPAGE);
   return table;
 }
 
-void FreeLargeTable(void* table, std::size_t bytes) {
-  if (bytes < hugePage)
-    ::operator delete(table);
-  else
-    munmap(table, MappedSize(bytes));
-}
+void FreeLargeTable(void* table, std::size_t bytes) { UnmapLargeMemory(table, bytes); }
 
 namespace {
 
@@ -55,7 +29,6 @@ constexpr std::size_t initialSlots = 4096;
 // itself in the caches, which counts for more once it outgrows them.
 constexpr std::size_t growthFactor = 2;
 constexpr std::size_t fullChunk = 128;
-constexpr std::size_t builtChunk = 64;
 constexpr std::size_t headBytes = sizeof(NameIndex::Key::head);
 constexpr uint64_t hashMask = (uint64_t{1} << 48) - 1;
 constexpr int kindShift = 48;
@@ -231,6 +204,28 @@ int Compare(const SortKey& a, const SortKey& b) {
   return std::strcmp(a.name + 16, b.name + 16);
 }
 
+namespace {
+
+const char* NodeName(const SymbolListNode* node) {
+  return node->symbol != nullptr && node->symbol->name != nullptr ? node->symbol->name : "";
+}
+
+SortKey KeyOf(const IndexEntry& entry) { return SortKey{entry.high, entry.low, NodeName(entry.node)}; }
+
+}  // namespace
+
+IndexEntry EntryOf(SymbolListNode* node) {
+  const SortKey key = KeyOf(NodeName(node));
+  return IndexEntry{key.high, key.low, node};
+}
+
+int Compare(const IndexEntry& entry, const SortKey& key) {
+  if (entry.high != key.high) return entry.high < key.high ? -1 : 1;
+  if (entry.low != key.low) return entry.low < key.low ? -1 : 1;
+  if ((entry.low & 0xFF) == 0) return 0;
+  return std::strcmp(NodeName(entry.node) + 16, key.name + 16);
+}
+
 void OrderedIndex::Clear() {
   chunks_.clear();
   lastKeys_.clear();
@@ -246,7 +241,7 @@ OrderedIndex::Position OrderedIndex::LowerBound(const SortKey& key) const {
   const std::vector<IndexEntry>& entries = chunks_[chunk];
   const auto at = std::lower_bound(
       entries.begin(), entries.end(), key,
-      [](const IndexEntry& entry, const SortKey& k) { return Compare(entry.key, k) < 0; });
+      [](const IndexEntry& entry, const SortKey& k) { return Compare(entry, k) < 0; });
   return {chunk, static_cast<std::size_t>(at - entries.begin())};
 }
 
@@ -268,29 +263,28 @@ void OrderedIndex::Insert(Position at, const IndexEntry& entry) {
   if (at.chunk == chunks_.size()) at = {chunks_.size() - 1, chunks_.back().size()};
   std::vector<IndexEntry>& entries = chunks_[at.chunk];
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at.offset), entry);
-  lastKeys_[at.chunk] = entries.back().key;
+  lastKeys_[at.chunk] = KeyOf(entries.back());
   if (entries.size() > fullChunk) Split(at.chunk);
 }
 
 void OrderedIndex::Append(const IndexEntry& entry) {
-  if (chunks_.empty() || chunks_.back().size() >= builtChunk) {
+  // Runs grow as vectors do, so a short list takes little room; appended runs fill up.
+  if (chunks_.empty() || chunks_.back().size() >= fullChunk) {
     chunks_.emplace_back();
-    chunks_.back().reserve(fullChunk + 1);
     lastKeys_.emplace_back();
   }
   chunks_.back().push_back(entry);
-  lastKeys_.back() = entry.key;
+  lastKeys_.back() = KeyOf(entry);
 }
 
 void OrderedIndex::Split(std::size_t chunk) {
-  std::vector<IndexEntry> upper;
-  upper.reserve(fullChunk + 1);
   std::vector<IndexEntry>& lower = chunks_[chunk];
   const auto middle = lower.begin() + static_cast<std::ptrdiff_t>(lower.size() / 2);
-  upper.assign(middle, lower.end());
+  std::vector<IndexEntry> upper(middle, lower.end());
+  upper.reserve(fullChunk + 1);
   lower.erase(middle, lower.end());
-  lastKeys_[chunk] = lower.back().key;
-  const SortKey upperLast = upper.back().key;
+  lastKeys_[chunk] = KeyOf(lower.back());
+  const SortKey upperLast = KeyOf(upper.back());
   chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, std::move(upper));
   lastKeys_.insert(lastKeys_.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, upperLast);
 }

@@ -79,8 +79,8 @@ class NameIndex {
   mutable bool lastValid_ = false;
 };
 
-// A node's sort key: the name's first 16 bytes held in the index itself, so most
-// comparisons touch no symbol. Names hold no NUL, so zero padding keeps byte order.
+// A name's sort key: its first 16 bytes, so that most comparisons touch no symbol. Names hold
+// no NUL, so zero padding keeps byte order.
 struct SortKey {
   uint64_t high = 0, low = 0;
   const char* name = "";
@@ -89,10 +89,13 @@ SortKey KeyOf(const char* name);
 // Byte-wise order of the names, as strcmp gives it.
 int Compare(const SortKey& a, const SortKey& b);
 
+// A node of a sorted list with the first 16 bytes of its name (the rest is the symbol's).
 struct IndexEntry {
-  SortKey key;
+  uint64_t high = 0, low = 0;
   SymbolListNode* node = nullptr;
 };
+IndexEntry EntryOf(SymbolListNode* node);
+int Compare(const IndexEntry& entry, const SortKey& key);
 
 // The nodes of one sorted list in name order, held in short sorted runs so that a search
 // and an insertion stay within a few cache lines.
@@ -109,7 +112,7 @@ class OrderedIndex {
   // The entry just before `at`, or null at the start.
   const IndexEntry* Before(Position at) const;
   void Insert(Position at, const IndexEntry& entry);
-  // Adds an entry after every other one (for building from a sorted list).
+  // Adds an entry after every other one (its name sorts after theirs).
   void Append(const IndexEntry& entry);
 
  private:

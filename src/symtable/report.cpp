@@ -10,8 +10,7 @@ std::string PlaceholderText(const Symbol& symbol) {
 
 void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit) {
   bool anyFound = false;
-  ForEachSymbolInBuckets([&](const Symbol* symbol) {
-    if (symbol->kind != SymbolKind::unknown) return;
+  for (const Symbol* symbol : UndefinedSymbols()) {
     if (!anyFound)
       visit("Unknown symbols are usually caused by mismatched spelling, capitalization,"
             " or something appearing in the wrong field.  Check the .dta files for"
@@ -19,6 +18,6 @@ void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit) {
             false);
     anyFound = true;
     visit(PlaceholderText(*symbol), true);
-  });
+  }
   if (!anyFound) visit("There were no undefined symbols", false);
 }

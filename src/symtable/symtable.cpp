@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "symtable/internal.h"
@@ -30,13 +31,27 @@ const char* NameOf(const SymbolListNode* node) {
   return node->symbol != nullptr && node->symbol->name != nullptr ? node->symbol->name : "";
 }
 
-// The ordered view of one of the table's sorted lists. The linked list stays the truth:
-// `head` detects a list that was emptied or replaced behind our back, and every splice is
-// checked against the actual neighbours.
-struct SortedIndex {
-  bool valid = false;
+// What the table knows of one of its sorted lists. The linked list stays the truth: `head`
+// and `tail` detect a list that was emptied, replaced or extended behind our back (it is then
+// walked again), and every splice the index suggests is checked against the neighbours.
+// Data files mostly name items in order, so most insertions go after the tail; a short list
+// is walked, and only a long one keeps an index of its nodes.
+struct SortedList {
+  bool known = false;   // head, tail and count describe the list
+  bool sorted = false;  // strictly, so that insertion after the tail or by index is right
   SymbolListNode* head = nullptr;
+  SymbolListNode* tail = nullptr;
+  std::size_t count = 0;
+  bool indexed = false;  // entries hold every node
   symtable::OrderedIndex entries;
+};
+
+// A symbol that became a placeholder, and when its record was made (0: not known, found from
+// its bucket when needed). The list keeps every placeholder; entries of symbols that were
+// defined since are dropped from time to time.
+struct PlaceholderEntry {
+  Symbol* symbol;
+  uint32_t created;
 };
 
 struct TableState {
@@ -45,16 +60,24 @@ struct TableState {
   SymbolListNode* categoryLists[symbolKindCount] = {};
   uint32_t itemCount = 0;
   uint64_t generation = 0;
+  uint32_t recordsMade = 0;
+  std::vector<PlaceholderEntry> placeholders;
+  std::size_t placeholdersKept = 0;  // the list's length after it was last cut down
   Symbol* userCategories[symbolKindCount] = {};
   symtable::NameIndex byName;
   // Categories and lists: the symbols whose `members` may be indexed.
   std::unordered_set<const Symbol*> listOwners;
-  std::unordered_map<SymbolListNode* const*, SortedIndex> sortedIndexes;
+  std::unordered_map<SymbolListNode* const*, SortedList> sortedLists;
+  // Records that had a kind and were made placeholders: defining one again changes what was
+  // read from it. A placeholder that never had a kind was never taken nor indexed.
+  std::unordered_set<const Symbol*> demoted;
 };
 
+// Never destroyed: at the end of the program, taking apart a table of many thousands of
+// names would only cost time.
 TableState& Table() {
-  static TableState table;
-  return table;
+  static TableState* table = new TableState;
+  return *table;
 }
 
 int KindIndex(SymbolKind kind) {
@@ -129,33 +152,47 @@ bool IsIn(SymbolListNode* const* list, SymbolListNode* const (&lists)[N]) {
   return list >= &lists[0] && list < &lists[0] + N;
 }
 
-// Only the table's own lists are indexed; any other list head gets the plain walk, since
+// Only the table's own lists are followed; any other list head gets the plain walk, since
 // nothing tells us when such a list dies and its address is reused.
-SortedIndex* IndexFor(SymbolListNode* const* list) {
+SortedList* StateFor(SymbolListNode* const* list) {
   TableState& table = Table();
-  auto found = table.sortedIndexes.find(list);
-  if (found != table.sortedIndexes.end()) return &found->second;
+  auto found = table.sortedLists.find(list);
+  if (found != table.sortedLists.end()) return &found->second;
   if (!IsIn(list, table.kindLists) && !IsIn(list, table.categoryLists) && !IsSymbolMembers(list))
     return nullptr;
-  return &table.sortedIndexes[list];
+  return &table.sortedLists[list];
 }
 
-// False when the list is not strictly sorted, so the index cannot stand for it.
-bool Rebuild(SortedIndex& index, SymbolListNode* list) {
-  index.entries.Clear();
-  index.head = list;
-  index.valid = false;
-  const SymbolListNode* previous = nullptr;
+// Lists up to this long are walked to insert; longer ones keep an index.
+constexpr std::size_t walkedListLength = 64;
+
+// Walks the list again: its tail, its length and whether it is strictly sorted.
+void Resync(SortedList& state, SymbolListNode* list) {
+  state.known = true;
+  state.sorted = true;
+  state.head = list;
+  state.tail = nullptr;
+  state.count = 0;
+  state.indexed = false;
+  state.entries.Clear();
   for (SymbolListNode* node = list; node != nullptr; node = node->next) {
-    if (previous != nullptr && std::strcmp(NameOf(previous), NameOf(node)) >= 0) {
-      index.entries.Clear();
-      return false;
-    }
-    index.entries.Append(symtable::IndexEntry{symtable::KeyOf(NameOf(node)), node});
-    previous = node;
+    if (state.tail != nullptr && std::strcmp(NameOf(state.tail), NameOf(node)) >= 0)
+      state.sorted = false;
+    state.tail = node;
+    ++state.count;
   }
-  index.valid = true;
-  return true;
+}
+
+bool StillKnown(const SortedList& state, SymbolListNode* list) {
+  return state.known && state.head == list && (state.tail == nullptr) == (list == nullptr) &&
+         (state.tail == nullptr || state.tail->next == nullptr);
+}
+
+void BuildIndex(SortedList& state, SymbolListNode* list) {
+  state.entries.Clear();
+  for (SymbolListNode* node = list; node != nullptr; node = node->next)
+    state.entries.Append(symtable::EntryOf(node));
+  state.indexed = true;
 }
 
 SymbolListNode* NewNode(Symbol* symbol, SymbolListNode* next) {
@@ -166,13 +203,12 @@ SymbolListNode* NewNode(Symbol* symbol, SymbolListNode* next) {
 }
 
 // False when the index disagrees with the list around the insertion point.
-bool IndexedInsert(SortedIndex& index, SymbolListNode*& list, Symbol* symbol) {
-  const char* name = symbol->name != nullptr ? symbol->name : "";
+bool IndexedInsert(SortedList& state, SymbolListNode*& list, Symbol* symbol, const char* name) {
   const symtable::SortKey key = symtable::KeyOf(name);
-  const symtable::OrderedIndex::Position at = index.entries.LowerBound(key);
-  const symtable::IndexEntry* next = index.entries.At(at);
-  if (next != nullptr && symtable::Compare(next->key, key) == 0) return true;
-  const symtable::IndexEntry* before = index.entries.Before(at);
+  const symtable::OrderedIndex::Position at = state.entries.LowerBound(key);
+  const symtable::IndexEntry* next = state.entries.At(at);
+  if (next != nullptr && symtable::Compare(*next, key) == 0) return true;
+  const symtable::IndexEntry* before = state.entries.Before(at);
   SymbolListNode* previous = before != nullptr ? before->node : nullptr;
   SymbolListNode* following = previous != nullptr ? previous->next : list;
   if (following != nullptr && (next == nullptr || following != next->node) &&
@@ -180,17 +216,19 @@ bool IndexedInsert(SortedIndex& index, SymbolListNode*& list, Symbol* symbol) {
     return false;
   SymbolListNode* node = NewNode(symbol, following);
   (previous != nullptr ? previous->next : list) = node;
-  index.entries.Insert(at, symtable::IndexEntry{key, node});
-  index.head = list;
+  state.entries.Insert(at, symtable::EntryOf(node));
+  ++state.count;
   return true;
 }
 
-void LinearInsert(SymbolListNode*& list, Symbol* symbol) {
+// False when a node of an equal name is there already.
+bool LinearInsert(SymbolListNode*& list, Symbol* symbol) {
   const char* name = symbol->name != nullptr ? symbol->name : "";
   SymbolListNode** link = &list;
   while (*link != nullptr && std::strcmp(NameOf(*link), name) < 0) link = &(*link)->next;
-  if (*link != nullptr && std::strcmp(NameOf(*link), name) == 0) return;
+  if (*link != nullptr && std::strcmp(NameOf(*link), name) == 0) return false;
   *link = NewNode(symbol, *link);
+  return true;
 }
 
 Symbol* DefineAttribute(const char* name, uint8_t index) {
@@ -198,6 +236,17 @@ Symbol* DefineAttribute(const char* name, uint8_t index) {
   symbol->attributeIndex = index;
   InsertSorted(KindList(SymbolKind::attribute), symbol);
   return symbol;
+}
+
+// Drops the entries of symbols that are no longer placeholders once the list has doubled, so
+// that it stays about as long as the placeholders are many.
+void NotePlaceholder(Symbol* symbol, uint32_t created) {
+  TableState& table = Table();
+  table.placeholders.push_back({symbol, created});
+  if (table.placeholders.size() < 2 * table.placeholdersKept + 1024) return;
+  std::erase_if(table.placeholders,
+                [](const PlaceholderEntry& e) { return e.symbol->kind != SymbolKind::unknown; });
+  table.placeholdersKept = table.placeholders.size();
 }
 
 void DefineUserCategory(const char* name, SymbolKind itemKind) {
@@ -214,13 +263,17 @@ void InitSymbolTable() {
   TableState& table = Table();
   table.byName.Clear();
   table.listOwners.clear();
-  table.sortedIndexes.clear();
+  table.sortedLists.clear();
+  table.demoted.clear();
   std::fill(std::begin(table.buckets), std::end(table.buckets), nullptr);
   std::fill(std::begin(table.kindLists), std::end(table.kindLists), nullptr);
   std::fill(std::begin(table.categoryLists), std::end(table.categoryLists), nullptr);
   std::fill(std::begin(table.userCategories), std::end(table.userCategories), nullptr);
   table.itemCount = 0;
   ++table.generation;
+  table.recordsMade = 0;
+  table.placeholders.clear();
+  table.placeholdersKept = 0;
 
   for (uint8_t i = 0; i < 4; ++i) DefineAttribute(attributeNames[i], i);
   DefineUserCategory("User Entered Equipment", SymbolKind::equipment);
@@ -264,7 +317,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   if (symbol != nullptr && symbol->kind != SymbolKind::unknown) return nullptr;
   const bool reused = symbol != nullptr;
   if (symbol != nullptr) {
-    table.sortedIndexes.erase(&symbol->members);
+    table.sortedLists.erase(&symbol->members);
     if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, stored, kind);
   } else {
     symbol = PoolNew<Symbol>();
@@ -274,11 +327,13 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
     symbol->hashNext = table.buckets[bucket];
     table.buckets[bucket] = symbol;
     table.byName.Add(symbol, std::string_view(copy, stored.size()), kind);
+    ++table.recordsMade;
+    if (kind == SymbolKind::unknown) NotePlaceholder(symbol, table.recordsMade);
   }
   if (kind == SymbolKind::category || kind == SymbolKind::list) table.listOwners.insert(symbol);
-  // Only a record used before can be out of date for what was read from it: a new one was
-  // never taken or indexed, so reading new items keeps what the rules built.
-  if (reused) ++table.generation;
+  // Only a record that had a kind can be out of date for what was read from it: a new one or
+  // a placeholder was never taken or indexed, so reading new items keeps what the rules built.
+  if (reused && table.demoted.erase(symbol) != 0) ++table.generation;
   SetInitialValues(*symbol, kind, category);
   ++table.itemCount;
   return symbol;
@@ -286,21 +341,46 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
 
 void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   if (symbol == nullptr || symbol->kind == kind) return;
+  if (kind == SymbolKind::unknown) Table().demoted.insert(symbol);
   symbol->kind = kind;
   Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
   ++Table().generation;
+  if (kind == SymbolKind::unknown) NotePlaceholder(symbol, 0);
 }
 
 void InsertSorted(SymbolListNode*& list, Symbol* symbol) {
   if (symbol == nullptr) return;
-  SortedIndex* index = IndexFor(&list);
-  if (index == nullptr) {
+  SortedList* state = StateFor(&list);
+  if (state == nullptr) {
     LinearInsert(list, symbol);
     return;
   }
-  if (index->valid && index->head == list && IndexedInsert(*index, list, symbol)) return;
-  if (Rebuild(*index, list) && IndexedInsert(*index, list, symbol)) return;
-  LinearInsert(list, symbol);
+  if (!StillKnown(*state, list)) Resync(*state, list);
+  if (!state->sorted) {
+    LinearInsert(list, symbol);
+    state->known = false;
+    return;
+  }
+  const char* name = symbol->name != nullptr ? symbol->name : "";
+  const int order = state->tail != nullptr ? std::strcmp(NameOf(state->tail), name) : -1;
+  if (order == 0) return;
+  if (order < 0) {
+    SymbolListNode* node = NewNode(symbol, nullptr);
+    (state->tail != nullptr ? state->tail->next : list) = node;
+    state->tail = node;
+    ++state->count;
+    if (state->indexed) state->entries.Append(symtable::EntryOf(node));
+  } else {
+    if (!state->indexed && state->count > walkedListLength) BuildIndex(*state, list);
+    if (!state->indexed) {
+      if (LinearInsert(list, symbol)) ++state->count;
+    } else if (!IndexedInsert(*state, list, symbol, name)) {
+      Resync(*state, list);
+      LinearInsert(list, symbol);
+      state->known = false;
+    }
+  }
+  state->head = list;
 }
 
 std::string SymbolDisplayName(const Symbol* symbol) {
@@ -361,6 +441,58 @@ SymbolListNode*& CategoryList(SymbolKind itemKind) {
 uint32_t ItemCount() { return Table().itemCount; }
 
 uint64_t SymbolGeneration() { return Table().generation; }
+
+std::vector<Symbol*> UndefinedSymbols() {
+  TableState& table = Table();
+  std::vector<PlaceholderEntry>& list = table.placeholders;
+  std::erase_if(list, [](const PlaceholderEntry& e) { return e.symbol->kind != SymbolKind::unknown; });
+  // One entry per symbol, the one that knows when the record was made if any does.
+  std::sort(list.begin(), list.end(), [](const PlaceholderEntry& a, const PlaceholderEntry& b) {
+    if (a.symbol != b.symbol) return std::less<const Symbol*>{}(a.symbol, b.symbol);
+    return a.created > b.created;
+  });
+  list.erase(std::unique(list.begin(), list.end(),
+                         [](const PlaceholderEntry& a, const PlaceholderEntry& b) {
+                           return a.symbol == b.symbol;
+                         }),
+             list.end());
+  table.placeholdersKept = list.size();
+  // Newest first within a bucket: by the order records were made, or where that is not known
+  // for some entry of a bucket, by the place in the bucket's chain.
+  struct Ordered {
+    uint16_t bucket;
+    uint64_t rank;
+    Symbol* symbol;
+  };
+  std::vector<Ordered> ordered;
+  ordered.reserve(list.size());
+  std::vector<bool> walkBucket(bucketCount, false);
+  for (const PlaceholderEntry& e : list) {
+    const uint16_t bucket = HashName(e.symbol->name);
+    ordered.push_back({bucket, ~uint64_t{0} - e.created, e.symbol});
+    if (e.created == 0) walkBucket[bucket] = true;
+  }
+  std::unordered_map<const Symbol*, uint64_t> chainPlace;
+  for (const Ordered& o : ordered)
+    if (walkBucket[o.bucket]) chainPlace.emplace(o.symbol, 0);
+  if (!chainPlace.empty()) {
+    for (uint16_t b = 0; b < bucketCount; ++b) {
+      if (!walkBucket[b]) continue;
+      uint64_t place = 0;
+      for (const Symbol* s = table.buckets[b]; s != nullptr; s = s->hashNext, ++place)
+        if (auto found = chainPlace.find(s); found != chainPlace.end()) found->second = place;
+    }
+    for (Ordered& o : ordered)
+      if (walkBucket[o.bucket]) o.rank = chainPlace[o.symbol];
+  }
+  std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+    return a.bucket != b.bucket ? a.bucket < b.bucket : a.rank < b.rank;
+  });
+  std::vector<Symbol*> symbols;
+  symbols.reserve(ordered.size());
+  for (const Ordered& o : ordered) symbols.push_back(o.symbol);
+  return symbols;
+}
 
 Symbol* BucketHead(uint16_t bucket) {
   return bucket < bucketCount ? Table().buckets[bucket] : nullptr;

@@ -6,12 +6,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class SymbolKind : uint8_t {
   attribute = 0, advantage, disadvantage, quirk, skill, spell, equipment,
   bonus, category, counter, modifier, list, package, unknown
 };
 inline constexpr int symbolKindCount = 14;
+// Advantage, disadvantage and quirk: the kinds bought by level that share one set of rules.
+inline bool IsAdvantageKind(SymbolKind kind) {
+  return kind == SymbolKind::advantage || kind == SymbolKind::disadvantage ||
+         kind == SymbolKind::quirk;
+}
 inline constexpr int symbolNameCapacity = 80;
 
 // The kind names as data files write them after "type", indexed by kind.
@@ -86,7 +92,8 @@ struct PrerequisiteArray {
   Prerequisite* items = nullptr;
 };
 
-// One record for every kind, so a placeholder becomes any kind in place.
+// One record for every kind, so a placeholder becomes any kind in place. The fields are laid
+// out without padding (the table holds one record per item of every data file).
 struct Symbol {
   const char* name = "";
   Symbol* category = nullptr;
@@ -108,20 +115,22 @@ struct Symbol {
   // skill, spell
   uint8_t difficulty = 0;
   uint8_t basedOn = 0;
+  uint8_t specialization = 0;
+  bool techLevel = false;
+  // equipment
+  uint8_t weaponType = 0;
+  // category
+  SymbolKind itemKind = SymbolKind::unknown;
+  // skill, spell
   DefaultNode* defaults = nullptr;
   PrerequisiteArray* prerequisites = nullptr;
   SkillModifierNode* modifiers = nullptr;
   CounterNode* counters = nullptr;
-  uint8_t specialization = 0;
-  bool techLevel = false;
   // equipment
   const char* weaponText = nullptr;
   float weight = 0.0f;
   int32_t cost = 0;
-  uint8_t weaponType = 0;
   void* weapon = nullptr;
-  // category
-  SymbolKind itemKind = SymbolKind::unknown;
   // category, list
   SymbolListNode* members = nullptr;
   // package
@@ -157,6 +166,9 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
 // order; with no placeholder, one line saying so. `placeholder` tells the lines that name one.
 using UndefinedSymbolLineVisit = std::function<void(std::string_view line, bool placeholder)>;
 void UndefinedSymbolLines(const UndefinedSymbolLineVisit& visit);
+// The placeholders (symbols of kind unknown) in bucket order 0..511, newest first within a
+// bucket, without a walk over the whole table.
+std::vector<Symbol*> UndefinedSymbols();
 // A placeholder's line of that report: "unknown", ", category=" and its category, ": " and
 // its name.
 std::string PlaceholderText(const Symbol& symbol);

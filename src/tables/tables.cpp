@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "tables/tables_internal.h"
 
@@ -230,4 +231,11 @@ int16_t WeightForHeight(uint16_t height, bool male) {
   int32_t weight = h <= 73 ? 170 - 5 * (73 - h) : 10 * h - 560;
   if (!male) weight -= 10;
   return SaturateToInteger(weight);
+}
+
+std::string SignedText(int32_t value) {
+  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  std::string text(1, value < 0 ? '-' : '+');
+  text += std::to_string(magnitude);
+  return text;
 }

@@ -4,6 +4,7 @@
 // and weight, dice, and the number helpers used everywhere.
 
 #include <cstdint>
+#include <string>
 
 // Basic thrust and swing damage: dice and adds.
 struct BasicDamageResult {
@@ -18,6 +19,8 @@ inline constexpr int16_t noRelativeLevel = -6;
 
 // '-' when v < 0, else '+'.
 char SignChar(int16_t v);
+// The value with its sign always written: "+3", "-2", "+0".
+std::string SignedText(int32_t value);
 // The integer part of x toward zero, saturated to -32768..32767.
 int16_t TruncateToInteger(float x);
 // Point cost of an attribute value (v compared as unsigned: 0 and negatives cost 25 v - 325).

@@ -10,7 +10,6 @@ using namespace wio;
 
 namespace {
 
-constexpr char enterKey = 13, backspaceKey = 8, escapeKey = 27;
 // Longest word GetWord keeps; a number or a short answer never comes near it.
 constexpr size_t longestWord = 80;
 
@@ -145,7 +144,7 @@ char ReadKey(bool commandsWork) {
   RefreshScreen();
   PcKey key = state.backEnd->ReadKey();
   if (key.character == ctrlC || key.character == ctrlBackslash)
-    key = commandsWork ? PcKey{0, ScanCode::AltX} : PcKey{escapeKey, 0};
+    key = commandsWork ? PcKey{0, ScanCode::AltX} : PcKey{KeyCode::escape, 0};
   if (key.character == 0) State().pendingScanCode = key.scanCode;
   return key.character;
 }
@@ -170,19 +169,19 @@ std::string GetWord() {
       GetKey();
       continue;
     }
-    if (key == enterKey || key == ' ' || key == '\t') {
-      if (key == enterKey) PutLineEnd(); else PutChar(' ');
+    if (key == KeyCode::enter || key == ' ' || key == '\t') {
+      if (key == KeyCode::enter) PutLineEnd(); else PutChar(' ');
       if (!word.empty()) return word;
       continue;
     }
-    if (key == backspaceKey) {
+    if (key == KeyCode::backspace) {
       if (!word.empty()) {
         word.pop_back();
         EraseEcho();
       }
       continue;
     }
-    if (key == escapeKey || word.size() >= longestWord) continue;
+    if (key == KeyCode::escape || word.size() >= longestWord) continue;
     word += key;
     PutChar(key);
   }
@@ -196,18 +195,18 @@ std::string GetLine(uint16_t capacity) {
       GetKey();
       continue;
     }
-    if (key == enterKey) {
+    if (key == KeyCode::enter) {
       PutLineEnd();
       return line;
     }
-    if (key == backspaceKey) {
+    if (key == KeyCode::backspace) {
       if (!line.empty()) {
         line.pop_back();
         EraseEcho();
       }
       continue;
     }
-    if (key == escapeKey || line.size() + 1 >= capacity) continue;
+    if (key == KeyCode::escape || line.size() + 1 >= capacity) continue;
     line += key;
     PutChar(key);
   }

@@ -134,6 +134,36 @@ void PutText(std::string_view text) {
   for (char c : text) PutChar(c);
 }
 
+void PutWrappedText(std::string_view text) {
+  WindowRecord& w = Out();
+  // A stream has no edge, and a window without wrap cuts its rows anyway.
+  if (!w.definition.wrap || State().backEnd->Streaming()) {
+    PutText(text);
+    return;
+  }
+  size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ' ' && w.column > w.interiorWidth) {
+      // The blank that would start the next row ends this one instead.
+      PutLineEnd();
+      ++at;
+      continue;
+    }
+    if (c == ' ' || c == '\n' || c == '\r') {
+      PutChar(c);
+      ++at;
+      continue;
+    }
+    size_t end = std::min(text.find_first_of(" \n\r", at), text.size());
+    const int length = static_cast<int>(end - at);
+    if (w.column > 1 && w.column - 1 + length > w.interiorWidth && length <= w.interiorWidth)
+      PutLineEnd();
+    PutText(text.substr(at, end - at));
+    at = end;
+  }
+}
+
 void PutLineEnd() {
   State().backEnd->LineEnd();
   NextRow(Out());

@@ -16,7 +16,6 @@ uint16_t UsableHeight = 0;
 
 namespace {
 
-constexpr char enterKey = 13, backspaceKey = 8, escapeKey = 27;
 constexpr size_t argumentTextCapacity = 200;
 constexpr uint16_t editStringCapacity = 500;
 
@@ -63,9 +62,10 @@ char PopUp(Window window, std::string_view text, std::string_view suffix, char& 
   RaiseWindow(window);
   ClearWindow();
   HideCursor();
-  PutText(text);
+  std::string shown(text);
   // A stream has no key to press.
-  if (!State().backEnd->Streaming()) PutText(suffix);
+  if (!State().backEnd->Streaming()) shown += suffix;
+  PutWrappedText(shown);
   const char key = GetKey();
   scanCode = key == 0 ? GetKey() : 0;
   HideWindow(window);
@@ -89,11 +89,11 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
       GetKey();  // extended keys have no meaning here
       continue;
     }
-    if (key == enterKey) {
+    if (key == KeyCode::enter) {
       PutLineEnd();
       return true;
     }
-    if (key == backspaceKey) {
+    if (key == KeyCode::backspace) {
       if (!text.empty()) {
         text.pop_back();
         StepBack();
@@ -102,7 +102,7 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
       }
       continue;
     }
-    if (key == escapeKey) {
+    if (key == KeyCode::escape) {
       text.clear();
       MoveCursor(startColumn, startRow);
       ClearLineEnd();
@@ -131,36 +131,6 @@ std::string WithArguments(std::string_view text, std::string_view first, std::st
   replace("%1", first);
   replace("%2", second);
   return result;
-}
-
-// A whole decimal number with an optional sign; none for anything else or out of [low, high].
-std::optional<int64_t> WholeNumber(const std::string& word, int64_t low, int64_t high) {
-  size_t at = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
-  if (at == word.size()) return std::nullopt;
-  int64_t value = 0;
-  for (size_t i = at; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') return std::nullopt;
-    value = value * 10 + (word[i] - '0');
-    if (value > high - low) return std::nullopt;
-  }
-  if (word[0] == '-') value = -value;
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-// A decimal fraction with an optional sign ("12", "-1.5", ".25", "3."); none otherwise.
-std::optional<float> DecimalFraction(const std::string& word) {
-  size_t at = (!word.empty() && (word[0] == '+' || word[0] == '-')) ? 1 : 0;
-  size_t digits = 0, points = 0;
-  for (size_t i = at; i < word.size(); ++i) {
-    if (word[i] >= '0' && word[i] <= '9') ++digits;
-    else if (word[i] == '.') ++points;
-    else return std::nullopt;
-  }
-  if (digits == 0 || points > 1) return std::nullopt;
-  double value = std::strtod(word.c_str(), nullptr);
-  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
-  return static_cast<float>(value);
 }
 
 std::string AskWord(std::string_view text) {
@@ -230,7 +200,7 @@ void BeginPrompt(std::string_view text) {
   RaiseWindow(PromptWindow());
   ClearWindow();
   ShowCursor();
-  PutText(text);
+  PutWrappedText(text);
 }
 
 void EndPrompt() {
@@ -252,14 +222,14 @@ char AskKey(std::string_view text) {
 
 // A word that is not a number, or is out of the type's range, gives 0.
 int16_t AskInteger(std::string_view text) {
-  return static_cast<int16_t>(WholeNumber(AskWord(text), INT16_MIN, INT16_MAX).value_or(0));
+  return static_cast<int16_t>(ParseWholeNumber(AskWord(text), INT16_MIN, INT16_MAX).value_or(0));
 }
 
 int32_t AskLongInteger(std::string_view text) {
-  return static_cast<int32_t>(WholeNumber(AskWord(text), INT32_MIN, INT32_MAX).value_or(0));
+  return static_cast<int32_t>(ParseWholeNumber(AskWord(text), INT32_MIN, INT32_MAX).value_or(0));
 }
 
-float AskReal(std::string_view text) { return DecimalFraction(AskWord(text)).value_or(0.0f); }
+float AskReal(std::string_view text) { return ParseDecimalNumber(AskWord(text), false).value_or(0.0f); }
 
 void AskString(std::string_view text, std::string& answer, uint16_t capacity) {
   BeginPrompt(text);

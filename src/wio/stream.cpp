@@ -8,7 +8,6 @@ using namespace wio;
 
 namespace {
 
-constexpr char enterKey = 13;
 // More questions than any run without a keyboard asks; past it, an input loop would never end.
 constexpr int keyRequestLimit = 1000;
 constexpr std::string_view tooManyKeys = "Stopped: input was asked for and nobody can type it.";
@@ -22,7 +21,7 @@ class StreamBackEnd : public BackEnd {
     // The question or note before the key stands on a line of its own.
     FlushLine();
     if (++keyRequests_ > keyRequestLimit) FatalStopWithMessage(tooManyKeys);
-    return PcKey{enterKey, 0};
+    return PcKey{KeyCode::enter, 0};
   }
   void Pause(uint32_t) override {}
   void End() override { FlushLine(); }

@@ -260,7 +260,7 @@ class TerminalBackEnd : public BackEnd {
       }
       std::optional<PcKey> key;
       if (result == KEY_CODE_YES) key = DecodeFunctionKey(static_cast<int>(typed));
-      else if (typed == 27) key = AfterEscape();
+      else if (typed == KeyCode::escape) key = AfterEscape();
       else key = DecodeCharacter(static_cast<char32_t>(typed));
       // Keys typed while the terminal is too small would act on a screen nobody sees.
       if (key && !tooSmall_) return *key;

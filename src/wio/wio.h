@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,23 @@ inline constexpr char F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right =
 inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, AltD = 32,
                       AltC = 46, AltH = 35, AltA = 30, AltU = 22, AltR = 19;
 }  // namespace ScanCode
+
+// Character codes of the keys that are no extended keys.
+namespace KeyCode {
+inline constexpr char backspace = 8, tab = 9, enter = 13, escape = 27;
+}  // namespace KeyCode
+
+// Folds a to z to upper case; every other character stays (keys, hot keys, file names).
+inline char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A whole decimal number with an optional sign, within [low, high]; none for anything else.
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high);
+// A decimal number with an optional sign: digits with at most one point ("12", "-1.5", ".25",
+// "3."), with `withExponent` also an exponent ("1.5e3"); none for anything else and for
+// numbers beyond the REAL range.
+std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent);
 
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
 inline constexpr char singleBorder[9] = "\xDA\xC4\xBF\xB3\xB3\xC0\xC4\xD9";
@@ -156,6 +174,9 @@ void SetBackColour(uint8_t colour);
 // character past the right edge goes to the next line; with wrap off it is dropped.
 void PutChar(char c);
 void PutText(std::string_view text);
+// As PutText, but in a wrapping window a word that would cross the right edge starts on the
+// next row (one longer than a row is still broken); for our own messages and descriptions.
+void PutWrappedText(std::string_view text);
 // Column 1 of the next row; on the bottom row the interior scrolls up one row.
 void PutLineEnd();
 // Decimal, right-aligned in at least `width` columns (any integer type converts).

@@ -61,12 +61,17 @@ class KeysTest(RobustnessTest):
 
 class SignalTest(RobustnessTest):
     def test_signals_from_outside_leave_the_terminal_sane(self):
-        for name in ("SIGQUIT", "SIGPIPE", "SIGUSR1", "SIGALRM", "SIGTERM"):
+        # Ending signals exit with status 1; a fault signal goes on to its earlier handler (the
+        # default, or a sanitizer's), so only its status's being an error is checked.
+        cases = [("SIGQUIT", 1), ("SIGPIPE", 1), ("SIGUSR1", 1), ("SIGALRM", 1), ("SIGTERM", 1),
+                 ("SIGSEGV", None), ("SIGABRT", None)]
+        for name, status in cases:
             with self.subTest(name):
                 q = self.start_checked("FANTASY")
                 new_character(q)
                 os.kill(q.pid(), getattr(signal, name))
-                self.assertEndedSanely(q)
+                self.assertEndedSanely(q, status=status if status is not None else q.exit_status())
+                self.assertNotEqual(q.exit_status(), 0)
                 q.close()
 
 

@@ -243,6 +243,22 @@ TEST_F(GenreTest, DetailsListEachLoadableGenre) {
   EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + expected.size()), expected);
 }
 
+TEST_F(GenreTest, ALongDescriptionBreaksAtABlank) {
+  std::FILE* file = std::fopen((Work() / "long.GEN").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fprintf(file, "2\r\nSample Fantasy\r\nA world of swords and sorcery at the end "
+                     "of the middle ages, with spells in eleven colleges.\r\na\r\n1\r\n0\r\n"
+                     "2\r\n10\r\n10\r\nX.DAT\r\n");
+  std::fclose(file);
+  PushKeys(" ");
+  ListGenres(true);
+  const std::vector<std::string> screen = Screen();
+  ASSERT_GE(screen.size(), 2u);
+  EXPECT_EQ(screen[0],
+            "Sample Fantasy:  A world of swords and sorcery at the end of the middle ages,");
+  EXPECT_EQ(screen[1], "with spells in eleven colleges.");
+}
+
 TEST_F(GenreTest, DetailsPauseWhenTheScreenIsFull) {
   // 25 rows: a pause once more than 19 lines are counted, and none after it when none follow.
   for (int i = 0; i < 10; ++i) {

@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
 #include <string>
 
 #include "gurpsdat/internal.h"
@@ -106,9 +105,60 @@ TEST_F(DataFileTest, LongLinesAreReadInPiecesOfAThousand) {
   const std::string first = "Alpha;" + std::string(994, 'x');
   const std::string second = "Beta;" + std::string(995, 'y');
   const std::string exact = "Gamma;" + std::string(994, 'z');
-  EXPECT_TRUE(Read("type bonus\n" + first + second + "Delta\n" + exact + "\nEpsilon"));
+  EXPECT_TRUE(Read("type bonus\n" + first + second + "Delta\n" + exact + "\r\nEpsilon\n" +
+                   exact + "\rZeta"));
   EXPECT_EQ(Names(KindList(SymbolKind::bonus)),
-            (std::vector<std::string>{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+            (std::vector<std::string>{"Alpha", "Beta", "Delta", "Epsilon", "Gamma", "Zeta"}));
+}
+
+// A file several times the size of the read buffer: no line is lost, split or joined where
+// the buffer is refilled, whatever the line end.
+TEST_F(DataFileTest, LinesAcrossRefillsStayWhole) {
+  std::string body = "type bonus\n";
+  const char* ends[] = {"\r\n", "\r", "\n"};
+  constexpr int count = 60000;
+  for (int i = 0; i < count; ++i)
+    body += "Bonus " + std::to_string(i) + std::string(i % 7, ' ') + ends[i % 3];
+  EXPECT_TRUE(Read(body));
+  std::size_t listed = 0;
+  for (SymbolListNode* node = KindList(SymbolKind::bonus); node != nullptr; node = node->next)
+    ++listed;
+  EXPECT_EQ(listed, std::size_t{count});
+  EXPECT_NE(Find("Bonus 59997", SymbolKind::bonus), nullptr);  // no trailing blanks
+}
+
+// LF, CR LF and a lone CR each end a line, in any mixture; line numbers count line ends.
+TEST_F(DataFileTest, EveryLineEndEndsALine) {
+  struct Case {
+    const char* label;
+    std::vector<const char*> ends;  // taken in turn after each line
+  };
+  const Case cases[] = {
+      {"LF", {"\n"}},
+      {"CR LF", {"\r\n"}},
+      {"lone CR", {"\r"}},
+      {"mixed", {"\r", "\n", "\r\n"}},
+  };
+  const std::vector<std::string> lines = {"GURPS data file (this MUST be the first line!)",
+                                          "type bonus", "A", "B", "A", "* comment", "C\\", "D",
+                                          "", "E"};
+  for (const Case& c : cases) {
+    InitQStorage();
+    InitSymbolTable();
+    InitCharacterModule();
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + c.ends[i % c.ends.size()];
+    std::vector<std::string> messages;
+    UseStreamConsole([&](std::string_view line) {
+      messages.push_back(std::to_string(CurrentLineNumber()) + ": " + std::string(line));
+    });
+    EXPECT_TRUE(ReadBytes(bytes)) << c.label;
+    EXPECT_EQ(Names(KindList(SymbolKind::bonus)), (std::vector<std::string>{"A", "B", "CD", "E"}))
+        << c.label;
+    EXPECT_EQ(messages, (std::vector<std::string>{"2: Untitled data file",
+                                                  "5: WARNING--\"A\" is being overridden"}))
+        << c.label;
+  }
 }
 
 TEST_F(DataFileTest, ContinuationIsCutToOneThousandCharacters) {
@@ -202,35 +252,6 @@ TEST_F(DataFileTest, TraceSeesDefinitionsOverridesAndFirstUses) {
                               "9 defined Toughness",
                               "11 defined Toughness",
                           }));
-}
-
-TEST_F(DataFileTest, EveryLineEndEndsALine) {
-  struct Case {
-    const char* name;
-    std::string lineEnd;
-  } cases[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"lone CR", "\r"}};
-  const std::string header(dataHeader, std::strlen(dataHeader) - 1);
-  const std::string exact = "Exact;" + std::string(lineCapacity - 6, 'x');
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    InitSymbolTable();
-    UseMemoryConsole(60);
-    RecordingTrace trace;
-    const std::string& e = c.lineEnd;
-    EXPECT_TRUE(ReadBytes(header + e + "title Ends" + e + "type bonus" + e + "Alpha" + e +
-                              "* comment" + e + "Beta\\" + e + "Gamma" + e + exact + e +
-                              "Delta" + e,
-                          "ends.dat"));
-    EXPECT_EQ(Lines(), std::vector<std::string>{"Ends"});
-    // Each item at the file line it starts on.
-    EXPECT_EQ(trace.events, (std::vector<std::string>{"4 defined Alpha", "6 defined BetaGamma",
-                                                      "8 defined Exact", "9 defined Delta"}));
-  }
-  // A CR in the middle of a line ends it.
-  InitSymbolTable();
-  EXPECT_TRUE(Read("type bonus\nEpsilon\rZeta\r\rEta\n"));
-  EXPECT_EQ(Names(KindList(SymbolKind::bonus)),
-            (std::vector<std::string>{"Epsilon", "Eta", "Zeta"}));
 }
 
 // The newest definition is B's, but A's own blocks the new one in A: the line is dropped and

@@ -82,7 +82,8 @@ class SheetTest : public ::testing::Test {
     ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/html/sheet.dta"));
     NewCharacter(false);
     ResetHtml();
-    sheet::SetTodaySource(sheettest::PrintingDate);
+    // The character was made on the creation date; its sheet is printed on another day.
+    SetDateSource(sheettest::PrintingDate);
     SetKeyWaitHook([this] {
       std::string screen;
       for (int row = 0; row < screenRows(); ++row) screen += ScreenLine(row) + "\n";

@@ -351,9 +351,19 @@ TEST_F(SampleGenre, ModernItemsWorkWithTheRules) {
 // A character holding most of the sample items (every skill and spell but a few, a fifth of
 // the advantages and disadvantages, some equipment) loads with the levels, free points and
 // movement it loaded with when the levels were still found by repeating passes until nothing
-// moved: the dependency order changes no level where no cycle is.
+// moved: the dependency order changes no level where no cycle is. The sample data files of
+// that time are kept beside it, so that later edits of the sample genre do not move the
+// levels.
 TEST_F(SampleGenre, LoadedLevelsAreThoseOfTheSettledPasses) {
-  ReadSampleGenre();
+  for (const char* file : {"BASIC", "ADVANT", "SKILLS", "SPELLS", "EQUIP", "RACES", "PACKAGE"})
+    ASSERT_TRUE(ReadDataFile(std::string(QUORVINE_FIXTURES "/sampledata/genre/") + file + ".DTA"));
+  GenreRecord genre;
+  genre.genreName = "Quorvine Sample Fantasy";
+  genre.defaultTechLevel = 3;
+  genre.maximumTechLevel = 4;
+  genre.maximumAttributeDefault = 20;
+  genre.maximumSkillDefault = 20;
+  SetGenre(genre);
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(QUORVINE_FIXTURES "/sampledata");
   NewCharacter(false);

@@ -36,10 +36,11 @@ void SaveFileTest::SetUp() {
   SetGenre(genre);
   InitCharacterModule();
   SetDateSource(CreationDate);
-  SetSaveDateSource(SavingDate);
   NewCharacter(false);
   ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/savefile/rules.dta"));
   NewCharacter(false);
+  // The character was made on the creation date; it is saved on another day.
+  SetDateSource(SavingDate);
   ResetWio();
 
   previous_ = std::filesystem::current_path();
@@ -53,7 +54,6 @@ void SaveFileTest::TearDown() {
   std::filesystem::current_path(previous_);
   std::filesystem::remove_all(directory_);
   SetDateSource(nullptr);
-  SetSaveDateSource(nullptr);
 }
 
 Symbol* SaveFileTest::Find(std::string_view name, SymbolKind kind) {

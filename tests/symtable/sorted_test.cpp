@@ -107,6 +107,11 @@ TEST_F(SortedListTest, ListsChangedByOthersStayCorrect) {
   InsertSorted(kinds, Item("dd"));
   InsertSorted(kinds, Item("a"));
   EXPECT_THAT(Names(kinds), ::testing::ElementsAre("a", "c", "d", "dd", "e"));
+  // Extended at the end through a copy: the last node is no longer the end.
+  SymbolListNode* end = kinds;
+  InsertSorted(end, Item("zz"));
+  InsertSorted(kinds, Item("z"));
+  EXPECT_THAT(Names(kinds), ::testing::ElementsAre("a", "c", "d", "dd", "e", "z", "zz"));
 
   // Replaced by another list altogether.
   SymbolListNode* other = nullptr;

@@ -383,7 +383,18 @@ TEST_F(SymbolTableTest, LookupAgreesWithTheBucketsAfterRandomChanges) {
       }
     return true;
   };
+  // The placeholders in report order, as a walk over the buckets finds them.
+  const auto placeholdersAgree = [] {
+    std::vector<Symbol*> walked;
+    ForEachSymbolInBuckets([&](const Symbol* s) {
+      if (s->kind == SymbolKind::unknown) walked.push_back(const_cast<Symbol*>(s));
+    });
+    return UndefinedSymbols() == walked;
+  };
   for (int step = 0; step < 12000; ++step) {
+    if (step % 1500 == 0) {
+      ASSERT_TRUE(placeholdersAgree()) << "placeholders at step " << step;
+    }
     const std::string& name = names[pick(step < 6000 ? names.size() : 40)];
     if (pick(4) == 0 && !defined.empty()) {
       Symbol* symbol = defined[pick(defined.size())];
@@ -395,6 +406,7 @@ TEST_F(SymbolTableTest, LookupAgreesWithTheBucketsAfterRandomChanges) {
     }
   }
   for (const std::string& name : names) ASSERT_TRUE(agrees(name)) << name;
+  EXPECT_TRUE(placeholdersAgree());
 }
 
 }  // namespace

@@ -134,4 +134,25 @@ TEST_F(OutputTest, CursorFlagBelongsToTheOutputWindow) {
   EXPECT_TRUE(QueryWindow(w).cursorVisible);
 }
 
+TEST_F(OutputTest, WrappedTextBreaksAtBlanks) {
+  struct Case {
+    const char* name;
+    bool wrap;
+    const char* text;
+    Lines interior;
+  } cases[] = {
+      {"a word that does not fit starts the next row", true, "ab cdef", {"ab   ", "cdef ", "     "}},
+      {"a row filled exactly", true, "ab cd ef", {"ab cd", "ef   ", "     "}},
+      {"a word longer than a row is broken", true, "a bcdefgh", {"a bcd", "efgh ", "     "}},
+      {"a line end in the text", true, "ab\ncd", {"ab   ", "cd   ", "     "}},
+      {"without wrap the row is cut", false, "ab cdef", {"ab cd", "     ", "     "}},
+  };
+  for (const Case& c : cases) {
+    UseMemoryConsole(25);
+    SmallWindow(c.wrap);
+    PutWrappedText(c.text);
+    EXPECT_EQ(Interior(), c.interior) << c.name;
+  }
+}
+
 }  // namespace

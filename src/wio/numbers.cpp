@@ -1,0 +1,66 @@
+// Numbers typed by the user or read from files: one reading of whole and decimal numbers.
+
+#include <charconv>
+#include <cmath>
+
+#include "wio/wio.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text without a leading sign; `negative` tells which sign it had.
+std::string_view WithoutSign(std::string_view text, bool& negative) {
+  negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high) {
+  bool negative = false;
+  text = WithoutSign(text, negative);
+  if (text.empty()) return std::nullopt;
+  // Beyond this the number is out of range whatever its sign, and far from overflow.
+  const int64_t limit = std::max(high, -low) + 1;
+  int64_t value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > limit) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent) {
+  bool negative = false;
+  text = WithoutSign(text, negative);
+  std::size_t at = 0;
+  std::size_t digits = 0;
+  while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (withExponent && at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t exponentStart = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    if (at == exponentStart) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  // from_chars alone would take "inf" and "nan"; the grammar above has ruled them out.
+  float value = 0.0f;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return negative ? -value : value;
+}
