@@ -41,12 +41,11 @@ int CheckGenre(const ToolRequest& request) {
   for (const std::string& name : DataFileNames(GenreDataFiles()))
     if (!ReadDataFile(name)) found = true;
   ReceiveConsoleLines(nullptr);
-  ForEachSymbolInBuckets([&](const Symbol* symbol) {
-    if (symbol->kind != SymbolKind::unknown) return;
+  for (const Symbol* symbol : UndefinedSymbols()) {
     const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);
     PrintOut((place ? place->Text() + ": " : std::string()) + PlaceholderText(*symbol));
     found = true;
-  });
+  }
   return found ? exitFound : exitSuccess;
 }
 
