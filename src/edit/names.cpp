@@ -72,7 +72,7 @@ bool TakeRecoveredCopy() {
 // names the character it holds.
 bool LoadsSaveFileOf(const std::string& name) {
   std::optional<std::string> path = ExistingSaveFile("SAV");
-  if (!path || EqualIgnoringCase(path->substr(0, path->rfind('.')), name)) return true;
+  if (!path || IsFileOwnName(*path, name)) return true;
   std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
   const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
@@ -142,7 +142,8 @@ void ChooseOrStartCharacter(bool useCommandLine) {
   SetChanged(false);
   const std::vector<std::string>& arguments = ProgramArguments();
   if (useCommandLine && arguments.size() >= 2) {
-    const std::string& name = arguments[1];
+    // The shell hands over what the terminal typed, as UTF-8.
+    const std::string name = Utf8ToCp437(arguments[1]);
     SetFieldText(TheCharacter().name, name);
     if (TakeRecoveredCopy()) return;
     SetFieldText(TheCharacter().name, name);

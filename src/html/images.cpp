@@ -82,11 +82,11 @@ bool Named(std::string_view sheetText, std::string_view source) {
 
 namespace sheet {
 
-void CopySheetImages(std::string_view sheetText) {
+void CopySheetImages(std::string_view sheetText, const std::string& directory) {
   const std::string programDirectory = ProgramDirectory();
   for (const SheetImage& image : sheetImages) {
     if (!Named(sheetText, image.source)) continue;
-    const std::string target(image.path);
+    const std::string target = directory + std::string(image.path);
     if (Exists(target)) continue;
     const std::optional<std::string> shipped = FindInDirectory(programDirectory, image.path);
     if (!shipped) continue;

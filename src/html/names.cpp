@@ -1,7 +1,9 @@
 // The name block and the portrait.
 
-#include <string>
 #include <unistd.h>
+
+#include <optional>
+#include <string>
 
 #include "version/version.h"
 #include "wio/wio.h"
@@ -127,6 +129,34 @@ std::string PortraitBase(std::string_view name) {
 
 bool FileExists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 
+// The file name as a relative address the browser resolves to that very file: bytes outside
+// printable ASCII, and those that would end or escape the path, percent-encoded.
+std::string FileAddress(std::string_view fileName) {
+  constexpr char hexDigits[] = "0123456789ABCDEF";
+  std::string address;
+  for (char c : fileName) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F && c != '%' && c != '#' && c != '?' && c != '\\') {
+      address += c;
+      continue;
+    }
+    address += '%';
+    address += hexDigits[byte >> 4];
+    address += hexDigits[byte & 0x0F];
+  }
+  return address;
+}
+
+// The portrait file of the base with the extension: the name as held, else as the screen
+// spells it in UTF-8, the name a user of this system gives the file.
+std::optional<std::string> PortraitFile(const std::string& base, std::string_view extension) {
+  const std::string held = base + std::string(extension);
+  if (FileExists(held)) return held;
+  const std::string spelled = Cp437ToUtf8(held);
+  if (spelled != held && FileExists(spelled)) return spelled;
+  return std::nullopt;
+}
+
 // Is the first defined one of the female names taken by the character.
 bool IsFemale() {
   for (std::string_view name : {"Female", "female", "FEMALE"}) {
@@ -173,9 +203,8 @@ void WritePortrait() {
   std::string name(FieldText(TheCharacter().name));
   std::string base = PortraitBase(name);
   for (const char* extension : {".PNG", ".JPG", ".GIF"}) {
-    std::string file = base + extension;
-    if (FileExists(file)) {
-      WriteImage(file, "portrait of " + name, "portrait of " + name);
+    if (std::optional<std::string> file = PortraitFile(base, extension)) {
+      WriteImage(FileAddress(*file), "portrait of " + name, "portrait of " + name);
       return;
     }
   }

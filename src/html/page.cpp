@@ -50,7 +50,9 @@ void WriteBody(bool forWeb) {
 std::string StoreSheet(const std::string& fileName, const std::string& text) {
   std::string reason;
   if (!ReplaceFile(fileName, text, reason)) return reason;
-  CopySheetImages(text);
+  // The images go beside the sheet, where its relative addresses point.
+  const std::size_t slash = fileName.rfind('/');
+  CopySheetImages(text, slash == std::string::npos ? "" : fileName.substr(0, slash + 1));
   return "";
 }
 

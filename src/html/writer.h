@@ -25,9 +25,10 @@ void ResetWriter();
 const std::string& Output();
 // Hands the text over and empties the buffer (counts are kept).
 std::string TakeOutput();
-// Copies into the current directory the shipped images (logo, badges, default portraits)
-// that the sheet's text names and that are not there yet; a file already there is kept.
-void CopySheetImages(std::string_view sheetText);
+// Copies into the sheet's directory ("" for the current one, else ending in "/") the shipped
+// images (logo, badges, default portraits) that the sheet's text names and that are not there
+// yet; a file already there is kept.
+void CopySheetImages(std::string_view sheetText, const std::string& directory);
 // The end-of-sheet checks: divisions, tables, and rows, header cells and cells of levels
 // 1 to 10; then the table level is 0.
 void EndChecks();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "character/character.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "html/figures.h"
 #include "quorvine/internal.h"
@@ -40,12 +41,11 @@ int CheckGenre(const ToolRequest& request) {
   for (const std::string& name : DataFileNames(GenreDataFiles()))
     if (!ReadDataFile(name)) found = true;
   ReceiveConsoleLines(nullptr);
-  ForEachSymbolInBuckets([&](const Symbol* symbol) {
-    if (symbol->kind != SymbolKind::unknown) return;
+  for (const Symbol* symbol : UndefinedSymbols()) {
     const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);
     PrintOut((place ? place->Text() + ": " : std::string()) + PlaceholderText(*symbol));
     found = true;
-  });
+  }
   return found ? exitFound : exitSuccess;
 }
 
@@ -72,19 +72,11 @@ const char* KindName(char letter) {
 // The lines of a save file, without line ends.
 std::vector<std::string> FileLines(const std::string& fileName) {
   std::vector<std::string> lines;
-  if (!IsRegularFile(fileName)) return lines;
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::string reason;
+  std::FILE* file = OpenRegularFile(fileName, reason);
   if (file == nullptr) return lines;
-  std::string line;
-  for (int c = std::fgetc(file);; c = std::fgetc(file)) {
-    if (c == EOF || c == '\n') {
-      if (c != EOF || !line.empty()) lines.push_back(line);
-      line.clear();
-      if (c == EOF) break;
-    } else if (c != '\r') {
-      line += static_cast<char>(c);
-    }
-  }
+  while (std::optional<std::string> line = ReadTextLine(file, std::string::npos))
+    lines.push_back(std::move(*line));
   std::fclose(file);
   return lines;
 }
@@ -115,8 +107,11 @@ class CharacterCheck {
     for (std::size_t i = std::max<std::size_t>(after, fixedHeadLines); i < lines_.size(); ++i) {
       const std::string& line = lines_[i];
       if (line.empty() || letters.find(line[0]) == std::string_view::npos) continue;
-      if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
-        return i + 1;
+      // The reader's names end at a NUL; an empty one leaves the line at its fields' blank.
+      const std::string_view held = std::string_view(line).substr(0, line.find('\0'));
+      const bool holdsName = name.empty() ? held.size() == 1 || held.back() == ' '
+                                          : held.size() > name.size() && held.ends_with(name);
+      if (holdsName) return i + 1;
     }
     return 0;
   }
@@ -131,13 +126,14 @@ class CharacterCheck {
   void ReaderMessages() {
     std::size_t itemLine = 0, modifierLine = 0;
     for (const std::string& message : loaded_.messages) {
-      if (message.size() > unknownItemEnd.size() + 1 && message[0] == '"' &&
+      if (message.size() > unknownItemEnd.size() && message[0] == '"' &&
           message.ends_with(unknownItemEnd)) {
         const std::string name = message.substr(1, message.size() - unknownItemEnd.size() - 1);
-        itemLine = FindLine("adqsmek", name, itemLine);
-        const char letter = itemLine != 0 ? lines_[itemLine - 1][0] : ' ';
-        Report(itemLine, std::string(KindName(letter)) + " \"" + name +
-                             "\" is not defined by the genre");
+        const std::size_t line = FindLine("adqsmek", name, itemLine);
+        if (line != 0) itemLine = line;
+        const char letter = line != 0 ? lines_[line - 1][0] : ' ';
+        Report(line, std::string(KindName(letter)) + " \"" + name +
+                         "\" is not defined by the genre");
       } else if (message.starts_with(unknownModifierStart) && message.ends_with(unknownModifierEnd)) {
         const std::string name = message.substr(
             unknownModifierStart.size(),

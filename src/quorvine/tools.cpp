@@ -13,6 +13,7 @@
 
 #include "character/character.h"
 #include "display/display.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "quorvine/internal.h"
@@ -307,20 +308,13 @@ namespace {
 // The genre line of a save file, or none when the file does not reach it. Only a regular
 // file is opened (the reader refuses anything else with its own message).
 std::optional<std::string> StoredGenre(const std::string& fileName) {
-  if (!IsRegularFile(fileName)) return std::nullopt;
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::string reason;
+  std::FILE* file = OpenRegularFile(fileName, reason);
   if (file == nullptr) return std::nullopt;
-  std::string line;
-  int lineEnds = 0;
-  for (int c = std::fgetc(file); c != EOF && lineEnds < 2; c = std::fgetc(file)) {
-    if (c == '\n')
-      ++lineEnds;
-    else if (lineEnds == 1 && c != '\r')
-      line += static_cast<char>(c);
-  }
+  std::optional<std::string> genre;
+  if (ReadTextLine(file, std::string::npos)) genre = ReadTextLine(file, std::string::npos);
   std::fclose(file);
-  if (lineEnds < 2) return std::nullopt;
-  return line;
+  return genre;
 }
 
 }  // namespace
@@ -417,15 +411,19 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
 
 }  // namespace
 
-bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
+bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
                         std::string* genreProblem) {
+  // A file path names a file as it is; a character's name is typed in UTF-8.
+  const std::string name = IsFilePath(typedName) ? typedName : Utf8ToCp437(typedName);
   NewCharacter(false);
   Character& character = TheCharacter();
   std::string templateName = name;
   std::string loadName = name;
   if (IsFilePath(name)) {
     if (!IsRegularFile(name)) {
-      Complain("there is no save file " + name);
+      struct stat status{};
+      Complain(stat(name.c_str(), &status) == 0 ? name + " could not be read: not a regular file"
+                                                : "there is no save file " + name);
       return false;
     }
     loaded.fileName = name;

@@ -77,6 +77,12 @@ std::optional<std::string> OtherCharacterIn(const std::string& path, std::string
   return stored;
 }
 
+bool IsFileOwnName(const std::string& path, std::string_view name) {
+  const std::size_t slash = path.rfind('/');
+  const std::string fileName = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return EqualIgnoringCase(fileName.substr(0, fileName.rfind('.')), name);
+}
+
 void ListSavedCharacters(bool quiet) {
   if (!ListFiles("Character save files in ", "*.SAV", false) && !quiet) {
     PutText("No characters (*.SAV) are currently saved in ");
@@ -101,7 +107,8 @@ bool WriteRecoveryFile() {
 std::optional<RecoveredCopy> FindRecoveredCopy() {
   const std::string name = CurrentName();
   std::optional<std::string> path = ExistingSaveFile(recoveryExtension);
-  if (!path || OtherCharacterIn(*path, name)) return std::nullopt;
+  if (!path || (!IsFileOwnName(*path, name) && OtherCharacterIn(*path, name)))
+    return std::nullopt;
   std::optional<std::string> stored = StoredCharacterName(*path);
   struct stat info {};
   if (!stored || stat(path->c_str(), &info) != 0) return std::nullopt;

@@ -33,6 +33,9 @@ std::optional<std::string> ExistingSaveFile(std::string_view extension);
 std::optional<std::string> StoredCharacterName(const std::string& path);
 // The name stored in the file when it is another character's than `name` (case ignored).
 std::optional<std::string> OtherCharacterIn(const std::string& path, std::string_view name);
+// Whether `name` is the file's own name without its extension, as the listing shows it (case
+// ignored): such a name chooses the character the file holds.
+bool IsFileOwnName(const std::string& path, std::string_view name);
 
 // The recovery file NAME.RCV, the character in the save-file format, written when the program
 // is ended with unsaved changes.

@@ -86,6 +86,34 @@ bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    // Every character of the code page lies below U+10000: two or three bytes.
+    const std::size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : (lead >= 0xE0 && lead < 0xF0 ? 3 : 0);
+    if (length == 0 || i + length > text.size()) return std::string(text);
+    char32_t character = lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::string(text);
+      character = (character << 6) | (next & 0x3F);
+    }
+    const std::optional<unsigned char> byte =
+        character >= 0x80 && (length == 2 || character >= 0x800) ? wio::UnicodeToCp437(character)
+                                                                 : std::nullopt;
+    if (!byte) return std::string(text);
+    out += static_cast<char>(*byte);
+    i += length;
+  }
+  return out;
+}
+
 std::string Cp437AsUtf8(std::string_view text, bool caretControls) {
   std::string out;
   out.reserve(text.size());

@@ -115,6 +115,9 @@ std::vector<std::string> OutputWindowLines();
 
 // The text as UTF-8, every byte the character the screen shows for it (code page 437).
 std::string Cp437ToUtf8(std::string_view text);
+// UTF-8 text as typed (a command-line argument) in code page 437; text that is not UTF-8, or
+// holds a character the code page lacks, is returned unchanged.
+std::string Utf8ToCp437(std::string_view text);
 
 // Screen height, measured at start-up (at least 25) and changed by AdoptTerminalSize.
 int16_t screenRows();

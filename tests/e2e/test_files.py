@@ -3,10 +3,13 @@ read-only and FIFO save files, and the recovery copy after a lost terminal."""
 
 import os
 import random
+import re
+import shutil
 import signal
 import subprocess
 import time
 import unittest
+import urllib.parse
 
 from e2e_support import BINARY, DATA, QuorvineTest, answer, new_character
 
@@ -140,6 +143,21 @@ class FilesTest(QuorvineTest):
         self.assertIn("<playerName>Zoë</playerName>".encode(),
                       self.read(os.fsdecode(b"Jos\x82.SVX")))
 
+        # The name as the shell passes it (UTF-8) finds the character; a portrait named as the
+        # screen spells the name is linked by an address that reaches it.
+        q = self.start("FANTASY", "José")
+        q.wait_for("Name: José", timeout=20)
+        self.quit(q)
+        shutil.copy(os.path.join(DATA, "gurps.png"), self.path("José.PNG"))
+        sheet = subprocess.run([BINARY, "--sheet", "FANTASY", "José"], cwd=self.characters,
+                               env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
+                               timeout=60, stdin=subprocess.DEVNULL)
+        self.assertEqual(sheet.returncode, 0, sheet.stderr)
+        text = self.read(os.fsdecode(b"Jos\x82.htm")).decode("utf-8")
+        sources = re.findall(r'<img src="([^"]*)" alt="portrait of José"', text)
+        self.assertEqual(sources, ["Jos%C3%A9.PNG"])
+        self.assertTrue(os.path.isfile(self.path(urllib.parse.unquote(sources[0]))))
+
     def test_kills_during_saves_leave_no_temporary_after_the_next_save(self):
         q = self.start("FANTASY")
         new_character(q)
@@ -195,6 +213,43 @@ class FilesTest(QuorvineTest):
                                text=True, errors="replace", timeout=30, stdin=subprocess.DEVNULL)
         self.assertNotEqual(sheet.returncode, 0)
         self.assertLess(time.time() - started, 20)
+
+    def tool(self, *args):
+        started = time.time()
+        result = subprocess.run([BINARY, *args], cwd=self.characters,
+                                env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
+                                text=True, errors="replace", timeout=30, stdin=subprocess.DEVNULL)
+        self.assertLess(time.time() - started, 20, args)
+        return result
+
+    def test_the_tools_refuse_what_is_no_regular_file_and_read_every_line_end(self):
+        os.mkfifo(self.path("Fifo.SAV"))
+        os.symlink("/dev/zero", self.path("Zero.TPL"))
+        for args in (["--sheet", "FANTASY", "Fifo"], ["--check", "FANTASY", "Zero"],
+                     ["--sheet", "FANTASY", "./Fifo.SAV"], ["--diff", "FANTASY", "Zero", "Fifo"], ["--check", "FANTASY", "./Zero.TPL"]):
+            with self.subTest(args=args):
+                result = self.tool(*args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                if args[-1].startswith("./"):
+                    self.assertIn(f"{args[-1]} could not be read: not a regular file", result.stderr)
+
+        # A lone CR ends a line as CR LF does; the genre line is checked before reading.
+        crlf = save_file("Lone")
+        self.write("Lone.SAV", crlf)
+        self.write("lone-cr.sav", crlf.replace(b"\r\n", b"\r"))
+        self.assertEqual(self.tool("--diff", "FANTASY", "Lone", "./lone-cr.sav").returncode, 0)
+        result = self.tool("--check", "MODERN", "./lone-cr.sav")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('./lone-cr.sav:2: the character was made with the genre "Quorvine Sample '
+                      'Fantasy"', result.stderr + result.stdout)
+
+        # An item whose name starts with a NUL has no name: reported unknown at its line.
+        self.write("Nul.SAV", crlf.replace(b"\r\nP\r\n", b"\r\ne     1  0   2.50     40 255 "
+                                                          b"\0Lantern\r\nP\r\n", 1))
+        result = self.tool("--check", "FANTASY", "Nul")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('Nul.SAV:12: equipment "" is not defined by the genre',
+                      result.stderr + result.stdout)
 
     def test_sighup_with_unsaved_changes_leaves_a_recovered_copy_that_is_offered(self):
         q = self.start("FANTASY")

@@ -107,6 +107,36 @@ TEST_F(PortraitTest, NamesStayInTheCurrentDirectory) {
                       "title=\"portrait of a/b &lt;c&gt;\"/>\r\n");
 }
 
+// The image's address reaches the file found: a name of code-page bytes finds its file as held
+// or as the screen spells it in UTF-8, and the address percent-encodes what is not plain ASCII.
+TEST_F(PortraitTest, TheAddressReachesTheFileWhateverItsName) {
+  struct Case {
+    const char* name;
+    const char* character;
+    const char* file;
+    const char* source;
+    const char* alt;
+  };
+  const Case cases[] = {
+      {"code-page byte", "Jos\x82", "Jos\x82.GIF", "Jos%82.GIF", "Jos\u00e9"},
+      {"spelled in UTF-8", "Jos\x82", "Jos\u00e9.PNG", "Jos%C3%A9.PNG", "Jos\u00e9"},
+      {"address marks", "A#1?%", "A#1?%.JPG", "A%231%3F%25.JPG", "A#1?%"},
+  };
+  for (const Case& test : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch / "work"))
+      std::filesystem::remove(entry.path());
+    Touch(test.file);
+    SetFieldText(c().name, test.character);
+    ResetWriter();
+    screens.clear();
+    WritePortrait();
+    EXPECT_EQ(Output(), std::string("<img src=\"") + test.source + "\" alt=\"portrait of " +
+                            test.alt + "\" title=\"portrait of " + test.alt + "\"/>\r\n")
+        << test.name;
+    EXPECT_TRUE(screens.empty()) << test.name;
+  }
+}
+
 TEST_F(PortraitTest, DefaultPortraitFollowsTheFirstDefinedFemaleName) {
   SetFieldText(c().name, "Al");
   WritePortrait();

@@ -214,6 +214,11 @@ TEST_F(PageTest, NamedImagesAreCopiedBesideTheSheetWithoutReplacingAny) {
         EXPECT_EQ(FileText((work / file).string()), content) << file << " " << test.forWeb;
     }
   }
+  // A sheet written elsewhere gets them beside it, where its addresses point.
+  std::filesystem::create_directory(work / "out");
+  EXPECT_EQ(StoreSheet("out/Bob.htm", "<img src=\"gurps.png\" alt=\"GURPS\"/>"), "");
+  EXPECT_EQ(FileText((work / "out" / "gurps.png").string()), "shipped GURPS.PNG");
+  EXPECT_FALSE(std::filesystem::exists(work / "out" / "vcss.png"));
 }
 
 }  // namespace

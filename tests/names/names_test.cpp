@@ -117,6 +117,18 @@ TEST_F(NamesTest, CommandLineNameLoadsWithoutAsking) {
   EXPECT_EQ(FieldText(c().name), "Robin");
 }
 
+// The shell hands the name over as the terminal typed it, in UTF-8.
+TEST_F(NamesTest, CommandLineNameInUtf8FindsItsSaveFile) {
+  WriteFile("Jos\x82.SAV", Lines({"QUORVINE 11", "Fantasy", "", "Jos\x82", "", "", "01/01/01",
+                                   "13", "10", "10", "10"}));
+  char program[] = "quorvine", genre[] = "Fantasy", name[] = "Jos\u00e9";
+  char* argv[] = {program, genre, name};
+  SetProgramArguments(3, argv);
+  ChooseCharacter(true);
+  EXPECT_EQ(FieldText(c().name), "Jos\x82");
+  EXPECT_EQ(c().attributes[0], 13);
+}
+
 // Brom_Iro.SAV is the file of both Brom Ironfist and Brom Ironwood.
 TEST_F(NamesTest, ANameWhoseFileHoldsAnotherCharacterAsksWhichOneToTake) {
   // "Brom_Iro.SAV holds the character Brom Ironfist. Load Brom Ironfist (y), or start Brom
@@ -172,6 +184,31 @@ TEST_F(NamesTest, ARecoveredCopyIsOfferedAndGoesWhenDeclined) {
   EXPECT_EQ(FieldText(c().name), "Robin");  // Ann.SAV
   EXPECT_EQ(c().attributes[0], 12);
   EXPECT_FALSE(std::filesystem::exists("Ann.RCV"));
+}
+
+// The file's own name, as the listing shows it, chooses the character the copy holds.
+TEST_F(NamesTest, ARecoveredCopyIsOfferedForTheFilesOwnName) {
+  const std::string copy = Lines({"QUORVINE 11", "Fantasy", "", "Brom Ironfist", "", "",
+                                  "01/01/01", "15", "10", "10", "10"});
+  WriteFile("Brom_Iro.RCV", copy);
+  Watch("A recovered copy of Brom Ironfist from ");
+  PushKeys("brom_iro\ry");
+  ChooseCharacter(false);
+  EXPECT_TRUE(seen_);
+  EXPECT_EQ(FieldText(c().name), "Brom Ironfist");
+  EXPECT_EQ(c().attributes[0], 15);
+
+  PushKeys("Brom_Iro\rN\r\r\r");
+  ChooseCharacter(false);
+  EXPECT_FALSE(std::filesystem::exists("Brom_Iro.RCV")) << "declined";
+  // Another character's copy is not offered under a name of its own.
+  WriteFile("Brom_Iro.RCV", copy);
+  Watch("A recovered copy of");
+  PushKeys("Brom Ironwood\r\r\r\r");
+  ChooseCharacter(false);
+  EXPECT_FALSE(seen_);
+  EXPECT_EQ(FieldText(c().name), "Brom Ironwood");
+  EXPECT_TRUE(std::filesystem::exists("Brom_Iro.RCV"));
 }
 
 TEST_F(NamesTest, EmptyNameEndsTheProgram) {

@@ -86,6 +86,29 @@ TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
   }
 }
 
+TEST(Cp437, TypedUtf8BecomesCodePageTextAndAnythingElseStaysAsItIs) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string held;
+  };
+  const Case cases[] = {
+      {"ASCII", "Brom Ironfist", "Brom Ironfist"},
+      {"two-byte letters", "Jos\u00E9 Zo\u00EB", "Jos\x82 Zo\x89"},
+      {"three-byte characters", "\u2554\u2550\u20A7", "\xC9\xCD\x9E"},
+      {"code-page bytes already", "Jos\x82", "Jos\x82"},
+      {"a character the code page lacks", "Jos\u00E9 \u0141", "Jos\u00E9 \u0141"},
+      {"cut short", "Jos\xC3", "Jos\xC3"},
+      {"overlong", "\xC1\xA9", "\xC1\xA9"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.typed), c.held) << c.name;
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    const std::string held(1, static_cast<char>(byte));
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(held)), held) << byte;
+  }
+}
+
 TEST(Cp437, ControlBytesShowInCaretNotation) {
   struct Case {
     const char* name;
