@@ -80,10 +80,6 @@ void SortTakenLists() {
 
 // ---- Number and name texts ----
 
-std::string SignedText(int32_t value) {
-  return (value < 0 ? "-" : "+") + std::to_string(value < 0 ? -int64_t{value} : value);
-}
-
 std::string RealText(int16_t width, int16_t decimals, float value) {
   std::string text = FixedDecimalText(value, static_cast<int16_t>(std::clamp<int>(decimals, 0, 9)));
   if (text.find('.') != std::string::npos) {

@@ -21,8 +21,8 @@ void SortTakenLists();
 
 // ---- Number and name texts ----
 
-// "+" or "-" and the magnitude: 3 gives +3, 0 gives +0.
-std::string SignedText(int32_t value);
+// SignedText (tables/tables.h): "+" or "-" and the magnitude.
+using ::SignedText;
 // Rounded to `decimals`, trailing zeros and point removed, right-aligned to `width`.
 std::string RealText(int16_t width, int16_t decimals, float value);
 // A count shown unsigned, or with its sign when only large negative bonuses made it negative.

@@ -136,19 +136,17 @@ std::string TakeOptionValue(ToolRequest& request, std::string_view name, const s
     request.output = value;
     return {};
   }
-  char* end = nullptr;
-  errno = 0;
   if (name == "--quirk-limit") {
-    const long count = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || errno != 0 || count < 0 || count > 10000)
+    const std::optional<int64_t> count = ParseWholeNumber(value, 0, 10000);
+    if (!count)
       return std::string(name) + " needs a whole number of quirks, not \"" + value + "\"";
-    request.quirkLimit = static_cast<int>(count);
+    request.quirkLimit = static_cast<int>(*count);
     return {};
   }
-  const float points = std::strtof(value.c_str(), &end);
-  if (value.empty() || *end != '\0' || errno != 0)
+  const std::optional<float> points = ParseDecimalNumber(value, true);
+  if (!points)
     return std::string(name) + " needs a number of points, not \"" + value + "\"";
-  (name == "--budget" ? request.budget : request.disadvantageLimit) = points;
+  (name == "--budget" ? request.budget : request.disadvantageLimit) = *points;
   return {};
 }
 
