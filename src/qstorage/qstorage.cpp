@@ -77,7 +77,9 @@ PoolState& State() {
 // Without an installed handler the message goes to standard error.
 [[noreturn]] void StopOnStandardError(std::string_view message) {
   std::fprintf(stderr, "\n%.*s\n", static_cast<int>(message.size()), message.data());
-  std::exit(1);
+  std::fflush(nullptr);
+  // No exit handlers: the pool's own records may be what ran out.
+  std::_Exit(1);
 }
 
 PoolStopHandler& StopHandler() {
