@@ -62,10 +62,9 @@ char PopUp(Window window, std::string_view text, std::string_view suffix, char& 
   RaiseWindow(window);
   ClearWindow();
   HideCursor();
-  std::string shown(text);
+  PutText(text);
   // A stream has no key to press.
-  if (!State().backEnd->Streaming()) shown += suffix;
-  PutWrappedText(shown);
+  if (!State().backEnd->Streaming()) PutText(suffix);
   const char key = GetKey();
   scanCode = key == 0 ? GetKey() : 0;
   HideWindow(window);
@@ -200,7 +199,7 @@ void BeginPrompt(std::string_view text) {
   RaiseWindow(PromptWindow());
   ClearWindow();
   ShowCursor();
-  PutWrappedText(text);
+  PutText(text);
 }
 
 void EndPrompt() {

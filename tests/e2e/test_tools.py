@@ -185,6 +185,15 @@ class ToolsTest(QuorvineTest):
         self.assertTrue(result.stdout.startswith("<!DOCTYPE html"))
         self.assertFalse(os.path.exists(os.path.join(self.characters, "Aldra Venn.htm")))
 
+    def test_a_sheet_written_elsewhere_gets_its_images_beside_it(self):
+        self.copy_fixture("tools", "Aldra_Ve.SAV")
+        os.mkdir(os.path.join(self.characters, "out"))
+        result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "-o", "out/caster.htm")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        for image in ("gurps.png", "valid-xhtml10.png", "vcss.png"):
+            self.assertTrue(os.path.exists(os.path.join(self.characters, "out", image)), image)
+            self.assertFalse(os.path.exists(os.path.join(self.characters, image)), image)
+
     def test_text_sheet_of_the_caster_fits_and_holds_every_figure(self):
         self.copy_fixture("tools", "Aldra_Ve.SAV")
         result = self.run_tool("--sheet", "FANTASY", "Aldra_Ve", "--text", "-o", "-")

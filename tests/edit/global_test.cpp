@@ -43,9 +43,9 @@ TEST_F(GlobalKeyTest, AltXWithChangesAsksAndStaysOnOtherKeys) {
   EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
   PushKeys(std::string(1, '\0') + ScanCode::AltX);
   EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
-  // The question wraps at a blank in the prompt window.
-  EXPECT_TRUE(Showed("This character may have been changed since it was last saved.  Do you"));
-  EXPECT_TRUE(Showed("really want to quit? (y/n)"));
+  // The question wraps in the prompt window.
+  EXPECT_TRUE(Showed("This character may have been changed since it was last saved.  Do you re"));
+  EXPECT_TRUE(Showed("ally want to quit? (y/n)"));
   EXPECT_TRUE(CharacterChanged());
 }
 
