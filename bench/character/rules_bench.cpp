@@ -74,19 +74,17 @@ constexpr int stockItems = 20;
 
 // A data file of `packages` packages in chains: package i gives package i - 1 (taken already
 // on the reader's character) and package i + 1 (not defined yet), every hundredth package
-// gives the first, and each gives one skill, one advantage and one piece of equipment of a
-// common stock of 20 each, as real packages give items from a common stock. Each package
-// thus adds itself and a few points to the stock, whatever the chain behind it.
+// gives the first, and each gives an advantage and a piece of equipment of a common stock of
+// 20 each, as real packages give items from a common stock. Each package thus adds itself
+// and a level or a piece to the stock, whatever the chain behind it.
 std::string WriteChainedPackageFile(int packages) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
       ("quorvine_chained_packages_" + std::to_string(packages) + ".dta");
   std::ofstream out(path);
   out << "GURPS data file (this MUST be the first line!)\n";
-  out << "type skill\n";
-  for (int i = 0; i < stockItems; ++i) out << "Stock Skill " << i << ";P/A(DX);DX-5\n";
   out << "type advantage\n";
-  for (int i = 0; i < stockItems; ++i) out << "Stock Advantage " << i << ";5/5;100\n";
+  for (int i = 0; i < stockItems; ++i) out << "Stock Advantage " << i << ";5/5;3\n";
   out << "type equipment\n";
   for (int i = 0; i < stockItems; ++i) out << "Stock Gear " << i << ";;1,1\n";
   out << "type package\n";
@@ -95,8 +93,7 @@ std::string WriteChainedPackageFile(int packages) {
     if (i > 0) out << "Package " << i - 1 << ",";
     out << "Package " << i + 1 << ",";
     if (i % 100 == 99) out << "Package 0,";
-    out << "Stock Skill " << i % stockItems << "@0,Stock Advantage " << i % stockItems
-        << ";Stock Gear " << i % stockItems << "\n";
+    out << "Stock Advantage " << i % stockItems << ";Stock Gear " << i % stockItems << "\n";
   }
   return path.string();
 }
@@ -120,8 +117,9 @@ int TakenCount() {
   return count;
 }
 
-void BM_ReadPackages(benchmark::State& state) {
-  const std::string path = WritePackageFile(static_cast<int>(state.range(0)));
+// Reads the data file on a fresh pool, table and character in every iteration (the setup is
+// not timed).
+void ReadEveryIteration(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     state.PauseTiming();
     StartClean();
@@ -131,21 +129,17 @@ void BM_ReadPackages(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
-  state.counters["taken"] = TakenCount();
+}
+
+void BM_ReadPackages(benchmark::State& state) {
+  ReadEveryIteration(state, WritePackageFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadPackages)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 // Reading N chained packages: each package's cost is measured on the reader's character, on
 // top of every package before it, in time linear in what the package adds.
 void BM_ReadChainedPackages(benchmark::State& state) {
-  const std::string path = WriteChainedPackageFile(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    StartClean();
-    state.ResumeTiming();
-    if (!ReadDataFile(path)) state.SkipWithError("the data file has errors");
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  ReadEveryIteration(state, WriteChainedPackageFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadChainedPackages)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -182,6 +182,18 @@ class ScratchCharacter {
   Data* data_;
 };
 
+// One operation of the rules: the bonus totals are kept from the outermost scope to its end
+// and computed afresh by the next, so a level or location written directly between
+// operations is always seen. Every rule opens one; a caller asking many questions in a row
+// (the sheet, a test of the totals) may hold one around them.
+class RulesScope {
+ public:
+  RulesScope();
+  ~RulesScope();
+  RulesScope(const RulesScope&) = delete;
+  RulesScope& operator=(const RulesScope&) = delete;
+};
+
 // ---- Record and point totals ----
 
 // At program start: no pool yet, autoRecalc on, giveDepth 0.

@@ -82,11 +82,14 @@ void SetCarried(Symbol* symbol, char letter, char sortChar) {
     for (uint8_t location = 0; location < carriedLocationCount; ++location)
       if (carriedLetters[location] == folded) item->inUse = location;
     character_internal::ValuesChanged(item);
+    // While a save file is read, only the value is stored: the reader recalculates at its end.
+    if (!TheCharacter().autoRecalc) return;
     RecalcEquipment();
     FollowEquipmentBonuses(symbol);
   } else if (sortChar != '\0') {
     item->sortChar = static_cast<uint8_t>(sortChar);
-    SortTaken(SymbolKind::equipment);
+    // The reader sorts the lists once at its end.
+    if (TheCharacter().autoRecalc) SortTaken(SymbolKind::equipment);
   }
 }
 

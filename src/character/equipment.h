@@ -10,7 +10,8 @@
 
 // Changes the quantity of an equipment item; an item whose quantity reaches 0 is dropped.
 void TakeEquipment(Symbol* symbol, int16_t delta);
-// With a letter sets the carried location; with letter 0 sets the sorting key.
+// With a letter sets the carried location; with letter 0 sets the sorting key. While autoRecalc
+// is off (a save file being read) it only stores the value.
 void SetCarried(Symbol* symbol, char letter, char sortChar);
 // Recomputes moneySpent, carriedWeight and the two encumbrance levels.
 void RecalcEquipment();

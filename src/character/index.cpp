@@ -157,8 +157,10 @@ std::string NameFor(const void* key, BonusNameForm form) {
 
 }  // namespace
 
+}  // namespace character_internal
+
 RulesScope::RulesScope() {
-  Indexes& indexes = TheIndexes();
+  character_internal::Indexes& indexes = character_internal::TheIndexes();
   if (indexes.scopeDepth++ != 0) return;
   if (++indexes.epoch == 0) indexes.epoch = 1;
   // Built on the first total asked for, so that operations that ask none (the save-file
@@ -167,7 +169,9 @@ RulesScope::RulesScope() {
     indexes.bonusesBuilt = false;
 }
 
-RulesScope::~RulesScope() { --TheIndexes().scopeDepth; }
+RulesScope::~RulesScope() { --character_internal::TheIndexes().scopeDepth; }
+
+namespace character_internal {
 
 bool IndexedBonus(uint8_t op, std::string_view name, float& total, float& best) {
   Indexes& indexes = TheIndexes();

@@ -90,14 +90,8 @@ float Contribution(const TakenItem* item, const BonusNode& entry);
 // every change the rules make to a taken list, a level or a carried location within it goes
 // through ItemAdded, ItemRemoved, ListReordered or ValuesChanged, which invalidate them.
 
-// Marks one operation of the rules; the outermost scope starts with no totals kept.
-class RulesScope {
- public:
-  RulesScope();
-  ~RulesScope();
-  RulesScope(const RulesScope&) = delete;
-  RulesScope& operator=(const RulesScope&) = delete;
-};
+// RulesScope (character.h) marks one operation of the rules.
+using ::RulesScope;
 // Within a scope: the total and the best of a bonus (op add, multiply or divide) from the
 // index; false outside a scope or for another op.
 bool IndexedBonus(uint8_t op, std::string_view name, float& total, float& best);

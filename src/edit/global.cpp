@@ -1,10 +1,8 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "edit/internal.h"
-#include "wio/wio.h"
-#if QUORVINE_HAVE_SAVEFILE
 #include "savefile/savefile.h"
-#endif
+#include "wio/wio.h"
 
 using namespace edit_internal;
 
@@ -28,12 +26,8 @@ void QuitAskingFirst() {
 }
 
 void SaveFromAnywhere() {
-#if QUORVINE_HAVE_SAVEFILE
   // A save that failed (the alert has told the user) leaves the changes unsaved.
   if (SaveCharacter(false)) CharacterSaved();
-#else
-  ShowNote("Saving is not available in this build of Quorvine.");
-#endif
 }
 
 // The screens of these kinds cover the panel's home place.

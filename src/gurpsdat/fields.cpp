@@ -53,6 +53,10 @@ void Format(std::string& out, std::string_view message, std::string_view argumen
 
 }  // namespace
 
+}  // namespace gurpsdat_internal
+
+namespace gurpsdat {
+
 std::size_t NormaliseLine(std::string_view input, char* out) {
   // Characters that need attention: the separators and the tab.
   static constexpr auto special = [] {
@@ -77,7 +81,7 @@ std::size_t NormaliseLine(std::string_view input, char* out) {
         uint64_t word;
         std::memcpy(&word, in, sizeof word);
         std::memcpy(out + length, in, sizeof word);
-        const uint64_t spaces = SpaceBytes(word);
+        const uint64_t spaces = gurpsdat_internal::SpaceBytes(word);
         if (spaces == 0) {
           length += 8;
           in += 8;
@@ -132,32 +136,36 @@ std::string_view FieldBefore(std::string_view& text, char separator) {
 }
 
 std::optional<int16_t> ParseInteger(std::string_view text) {
-  const auto value = ParseWhole(text, INT16_MIN, INT16_MAX);
+  const auto value = gurpsdat_internal::ParseWhole(text, INT16_MIN, INT16_MAX);
   if (!value) return std::nullopt;
   return static_cast<int16_t>(*value);
 }
 
 std::optional<int32_t> ParseLong(std::string_view text) {
-  const auto value = ParseWhole(text, INT32_MIN, INT32_MAX);
+  const auto value = gurpsdat_internal::ParseWhole(text, INT32_MIN, INT32_MAX);
   if (!value) return std::nullopt;
   return static_cast<int32_t>(*value);
 }
 
 std::optional<float> ParseReal(std::string_view text) {
-  return ParseDecimalNumber(TrimSpaces(text), true);
+  return ParseDecimalNumber(gurpsdat_internal::TrimSpaces(text), true);
 }
 
 std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator) {
-  return ParseInteger(NextField(text, separator).substr(0, numberFieldCapacity));
+  return ParseInteger(NextField(text, separator).substr(0, gurpsdat_internal::numberFieldCapacity));
 }
 
 std::optional<int32_t> ReadLongField(std::string_view& text, char separator) {
-  return ParseLong(NextField(text, separator).substr(0, numberFieldCapacity));
+  return ParseLong(NextField(text, separator).substr(0, gurpsdat_internal::numberFieldCapacity));
 }
 
 std::optional<float> ReadRealField(std::string_view& text, char separator) {
   return ParseReal(NextField(text, separator));
 }
+
+}  // namespace gurpsdat
+
+namespace gurpsdat_internal {
 
 void ReportError(std::string_view message, std::string_view argument) {
   std::string text;

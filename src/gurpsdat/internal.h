@@ -9,11 +9,12 @@
 
 #include "character/character.h"
 #include "gurpsdat/gurpsdat.h"
+#include "gurpsdat/fields.h"
 #include "symtable/symtable.h"
 
 namespace gurpsdat_internal {
 
-inline constexpr std::size_t lineCapacity = 1000;
+using gurpsdat::lineCapacity;
 inline constexpr std::size_t messageCapacity = 300;
 inline constexpr std::size_t numberFieldCapacity = 16;
 inline constexpr std::size_t weaponTextCapacity = 80;
@@ -41,23 +42,16 @@ ReaderTrace* Trace();
 // Clears the state for a new file.
 void ResetReader();
 
-// Normalises blanks around separators; `out` holds at least input.size() characters.
-std::size_t NormaliseLine(std::string_view input, char* out);
-
-// The text before the first separator, removed with it; the whole text when there is none.
-std::string_view NextField(std::string_view& text, char separator);
-// Like NextField when the separator occurs; otherwise an empty field, text unchanged.
-std::string_view FieldBefore(std::string_view& text, char separator);
-// NextField cut to 16 characters and converted; none when it is not a number in range.
-std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator);
-std::optional<int32_t> ReadLongField(std::string_view& text, char separator);
-// NextField converted as a decimal real, else as a signed integer.
-std::optional<float> ReadRealField(std::string_view& text, char separator);
-
-// Conversions of a whole text.
-std::optional<int16_t> ParseInteger(std::string_view text);
-std::optional<int32_t> ParseLong(std::string_view text);
-std::optional<float> ParseReal(std::string_view text);
+// The field primitives (gurpsdat/fields.h), as the parsers name them.
+using gurpsdat::NormaliseLine;
+using gurpsdat::NextField;
+using gurpsdat::FieldBefore;
+using gurpsdat::ReadIntegerField;
+using gurpsdat::ReadLongField;
+using gurpsdat::ReadRealField;
+using gurpsdat::ParseInteger;
+using gurpsdat::ParseLong;
+using gurpsdat::ParseReal;
 
 // ERROR and WARNING lines; the first "%1" of the message becomes a non-empty argument.
 void ReportError(std::string_view message, std::string_view argument = {});

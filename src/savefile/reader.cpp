@@ -250,8 +250,9 @@ class SaveFileReader {
     TakenItem* item = FindTaken(symbol, SymbolKind::equipment);
     SetLastItem(item);
     if (item != nullptr) {
-      item->inUse = static_cast<uint8_t>(location);
-      item->sortChar = sortChar;
+      SetCarried(symbol, carriedLetters[location], '\0');
+      // The key 0 cannot be given a taken item; it stands for none, as 255 does.
+      SetCarried(symbol, '\0', static_cast<char>(sortChar != 0 ? sortChar : noSortChar));
     }
   }
 
@@ -348,7 +349,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
   std::FILE* file = OpenRegularFile(path, reason);
   if (file == nullptr) {
     PutLineEnd();
-    PutText("Could not read " + path + ": " + reason);
+    PrintLine("Could not read " + path + ": " + reason);
     return false;
   }
   NewCharacter(isTemplate);

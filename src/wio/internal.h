@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wio/terminal.h"
 #include "wio/wio.h"
 
 namespace wio {
@@ -34,13 +35,6 @@ struct WindowRecord {
 };
 
 namespace wio {
-
-// A key as the PC keyboard gives it: a character, or 0 with the scan code of an extended key.
-struct PcKey {
-  char character = 0;
-  char scanCode = 0;
-  bool operator==(const PcKey&) const = default;
-};
 
 // What a back end provides: showing the composed screen and reading keys.
 class BackEnd {
@@ -100,20 +94,5 @@ void ScreenChanged();
 // Stops with a message of the console layer itself, printed after the screen lines.
 [[noreturn]] void FatalStopWithMessage(std::string_view message);
 
-// Code page 437 as Unicode, and back (none for characters that have no CP437 byte).
-char32_t Cp437ToUnicode(unsigned char byte);
-std::optional<unsigned char> UnicodeToCp437(char32_t character);
-
-// Key decoding of the terminal back end.
-// The PC key of a curses function-key code (KEY_UP, KEY_F(1), ...); none when it has none.
-std::optional<PcKey> DecodeFunctionKey(int cursesKey);
-// The Alt key of a character that followed Esc; none when it is not a letter.
-std::optional<PcKey> DecodeAltKey(char32_t typed);
-// A typed character: Enter 13, Backspace 8, other characters as their CP437 byte; none for
-// the flow-control keys Ctrl-S and Ctrl-Q.
-std::optional<PcKey> DecodeCharacter(char32_t typed);
-// Whether a cell in these colours is drawn in reverse video and bold without colours: the
-// highlighted rows and the marks.
-bool MarkedInMonochrome(uint8_t foreground, uint8_t background);
 
 }  // namespace wio

@@ -9,7 +9,6 @@
 
 #include "character/equipment.h"
 #include "fixture.h"
-#include "character/internal.h"
 #include "tables/tables.h"
 
 using namespace testdata;
@@ -87,6 +86,25 @@ TakenItem* AnyTaken(std::mt19937& random, const std::vector<Symbol*>& symbols) {
   return FindTaken(symbol, symbol->kind);
 }
 
+// What one entry of a taken item gives, as the rules define it: skills their level divided by
+// the value, carried equipment the value once, the other kinds the value times the level.
+float Contribution(const TakenItem* item, const BonusNode& e) {
+  const float value = e.isReal ? e.realValue : static_cast<float>(e.intValue);
+  switch (item->kind) {
+    case SymbolKind::skill: case SymbolKind::spell:
+      return value == 0.0f ? 0.0f : static_cast<float>(item->level) / value;
+    case SymbolKind::equipment: return value;
+    default:
+      return e.isReal ? e.realValue * static_cast<float>(item->level)
+                      : static_cast<float>(static_cast<int16_t>(e.intValue * item->level));
+  }
+}
+
+// Equipment counts only while always carried or carried.
+bool Counts(const TakenItem* item) {
+  return item->kind != SymbolKind::equipment || item->inUse <= carriedConcealed;
+}
+
 // The totals as the walk over the lists makes them: kind by kind, in list order.
 void WalkTotals(uint8_t op, std::string_view name, float& total, float& best) {
   total = best = 0.0f;
@@ -94,10 +112,10 @@ void WalkTotals(uint8_t op, std::string_view name, float& total, float& best) {
                           SymbolKind::skill, SymbolKind::spell, SymbolKind::equipment,
                           SymbolKind::package})
     ForEachTaken(kind, nullptr, [&](TakenItem* item) {
-      if (!character_internal::Counts(item)) return true;
+      if (!Counts(item)) return true;
       for (const BonusNode* e = item->symbol->bonuses; e; e = e->next) {
         if (e->op != op || e->target == nullptr || name != e->target->name) continue;
-        float v = character_internal::Contribution(item, *e);
+        float v = Contribution(item, *e);
         total += v;
         if (v > best) best = v;
       }
@@ -120,7 +138,7 @@ TEST_P(IndexTest, IndexedAnswersEqualTheWalkAfterEveryChange) {
   World w = MakeWorld();
   std::mt19937 random(7);
   auto pick = [&](const std::vector<Symbol*>& v) { return v[random() % v.size()]; };
-  std::optional<character_internal::RulesScope> outer;
+  std::optional<RulesScope> outer;
   if (GetParam().oneOperation) outer.emplace();
   for (int step = 0; step < 3000; ++step) {
     const int16_t m = random() % 3 == 0 ? -1 : 1;
@@ -142,7 +160,7 @@ TEST_P(IndexTest, IndexedAnswersEqualTheWalkAfterEveryChange) {
     }
     for (Symbol* symbol : w.all) ASSERT_EQ(FindTaken(symbol, symbol->kind), WalkFind(symbol));
     // Outside an operation a total is the walk itself: ask within one.
-    std::optional<character_internal::RulesScope> query;
+    std::optional<RulesScope> query;
     if (!outer) query.emplace();
     for (const std::string& name : bonusNames) {
       for (uint8_t op : {opAdd, opMultiply, opDivide}) {
@@ -179,13 +197,13 @@ TEST_F(CharacterTest, BonusTotalsFollowAnItemDefinedAnew) {
   AddBonus(a, "Old Bonus", opAdd, 2);
   Take(a, 1);
   {
-    character_internal::RulesScope scope;
+    RulesScope scope;
     EXPECT_EQ(BonusTotal(opAdd, "Old Bonus"), 2.0f);
   }
   SetSymbolKind(a, SymbolKind::unknown);
   ASSERT_EQ(Define("Redefined", SymbolKind::advantage, nullptr), a);
   AddBonus(a, "New Bonus", opAdd, 3);
-  character_internal::RulesScope scope;
+  RulesScope scope;
   EXPECT_EQ(BonusTotal(opAdd, "Old Bonus"), 0.0f);
   EXPECT_EQ(BonusTotal(opAdd, "New Bonus"), 3.0f);
 }

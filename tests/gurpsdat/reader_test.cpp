@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "gurpsdat/internal.h"
+#include "gurpsdat/fields.h"
+#include "gurpsdat/gurpsdat.h"
 #include "support.h"
 #include "symtable/report.h"
 
-using namespace gurpsdat_internal;
+using namespace gurpsdat;
 
 namespace {
 

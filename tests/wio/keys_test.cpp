@@ -3,7 +3,8 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "wio/internal.h"
+#include "wio/terminal.h"
+#include "wio/wio.h"
 
 namespace {
 
