@@ -150,7 +150,7 @@ int RunExplain(const ToolRequest& request) {
   });
   const auto order = [&](const User& user) {
     if (!user.place) return std::make_tuple(std::size_t{0}, uint32_t{0}, user.text);
-    const auto file = std::find(files.begin(), files.end(), user.place->file);
+    const auto file = std::find(files.begin(), files.end(), user.place->FileName());
     return std::make_tuple(static_cast<std::size_t>(file - files.begin()) + 1, user.place->line,
                            user.text);
   };

@@ -49,12 +49,15 @@ struct LoadedCharacter {
 bool LoadNamedCharacter(const std::string& name, LoadedCharacter& loaded,
                         std::string* genreProblem = nullptr);
 
-// A place in a data file.
+// A place in a data file; the file is an index into the names of the files read so far, so a
+// trace of a large genre holds a few bytes per symbol.
 struct SourcePlace {
-  std::string file;
+  uint16_t file = 0;
   uint32_t line = 0;
   // Where the reader is now.
   static SourcePlace Here();
+  // The data file's name.
+  const std::string& FileName() const;
   // "FILE:LINE".
   std::string Text() const;
 };
@@ -80,8 +83,12 @@ class DataTrace : public ReaderTrace {
   void FirstUsed(const Symbol* symbol) override;
 
  private:
-  std::unordered_map<const Symbol*, SourcePlace> definitions_;
-  std::unordered_map<const Symbol*, SourcePlace> firstUses_;
+  struct Places {
+    SourcePlace defined;
+    SourcePlace firstUsed;
+    bool isDefined = false;
+  };
+  std::unordered_map<const Symbol*, Places> places_;
   std::optional<SourcePlace> overridden_;
 };
 

@@ -349,7 +349,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
   std::FILE* file = OpenRegularFile(path, reason);
   if (file == nullptr) {
     PutLineEnd();
-    PutText("Could not read " + path + ": " + reason);
+    PrintLine("Could not read " + path + ": " + reason);
     return false;
   }
   NewCharacter(isTemplate);

@@ -68,7 +68,9 @@ bool handlersInstalled = false;
 
 // With a termination hook, SIGHUP and SIGTERM only note themselves here; the key reader, the
 // place the program waits in, then runs the hook in the normal flow of the program (where it
-// may allocate and write files) and ends. A second signal ends at once.
+// may allocate and write files) and ends. A lost terminal often brings a second SIGHUP (the
+// shell passes its own on) or a SIGTERM after it, so further ones wait for the hook too; the
+// other ending signals still end at once.
 void (*volatile terminationHook)() = nullptr;
 volatile sig_atomic_t terminationPending = 0;
 
@@ -91,8 +93,7 @@ void RestoreTerminalFromSignal() {
 }
 
 extern "C" void RestoreAndExit(int signal) {
-  if ((signal == SIGHUP || signal == SIGTERM) && terminationHook != nullptr &&
-      terminationPending == 0) {
+  if ((signal == SIGHUP || signal == SIGTERM) && terminationHook != nullptr) {
     terminationPending = 1;
     return;
   }

@@ -256,7 +256,11 @@ class FilesTest(QuorvineTest):
         new_character(q)
         self.save(q)
         self.raise_strength(q)
-        os.kill(self.program_pid(q), signal.SIGHUP)
+        # A lost connection may bring more than one: the shell passes its SIGHUP on, and a
+        # SIGTERM may follow. None of them cuts the recovery copy short.
+        pid = self.program_pid(q)
+        for sent in (signal.SIGHUP, signal.SIGTERM, signal.SIGHUP):
+            os.kill(pid, sent)
         self.assertEqual(q.exit_status(), 1)
         self.assertIn(b"\r\n11\r\n", self.read("Tester.RCV"))
         self.assertNotIn(b"\r\n11\r\n", self.read("Tester.SAV"))

@@ -118,6 +118,58 @@ class SampleGenreTest(QuorvineTest):
             self.assertEqual(f.read(), b"mine")
         self.assertFalse(os.path.exists(os.path.join(self.characters, "images/defaultMale.gif")))
 
+    def test_a_modern_character_built_on_screen_prints_acc_and_tech_levels(self):
+        q = self.start("MODERN")
+        new_character(q, "Officer")
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("p")
+        q.wait_for("package categories shown")
+        q.keys("p", "Enter")
+        q.wait_for("Professions shown")
+        q.keys("p", "Down", "+")
+        q.wait_for("  +0 Police Officer")
+        q.keys("Escape", "Escape")
+        q.wait_for("A-Edit attributes")
+        q.keys("o")
+        q.wait_for("E-Buy/sell equipment")
+        q.keys("e")
+        q.wait_for("equipment categories shown")
+        # Two guns and a jacket beside what the package gives.
+        for letter, category, bought in [("h", "Handguns", "a   1 .22 Target Pistol"),
+                                         ("l", "Long Guns", "Long Guns shown"),
+                                         ("b", "Body Armor", "a   1 Ballistic Jacket")]:
+            q.keys(letter, "Enter")
+            q.wait_for(f"{category} shown")
+            q.keys("+")
+            q.wait_for(bought)
+            q.keys("Escape")
+            q.wait_for("equipment categories shown")
+        for screen_left in ["E-Buy/sell equipment", "A-Edit attributes", "Q-Quit from Quorvine"]:
+            q.keys("Escape")
+            q.wait_for(screen_left)
+        q.keys("p")
+        q.wait_for("not found (nor .jpg nor .gif)")
+        q.keys("Space")
+        q.wait_for('HTML file "Officer.htm" generated.')
+        q.keys("Space")
+        tree = sheet_tree(os.path.join(self.characters, "Officer.htm"))
+        weapons = table_rows(tree, "weapons")
+        self.assertEqual(weapons[0][:4], ["Weapon", "Damage", "Skill", "Acc"])
+        guns = [row for row in weapons[1:] if len(row) > 3 and row[3].startswith("+")]
+        self.assertGreaterEqual(len(guns), 3, weapons)  # the package's pistol and the two bought
+        self.assertIn(".22 Target Pistol", [row[0] for row in guns])
+        skills = table_rows(tree, "skills")
+        self.assertRegex(row_starting(skills, "Guns (Pistol)/TL")[1], r"^\d+")
+        self.assertEqual(row_starting(table_rows(tree, "packages"), "Police Officer")[0],
+                         "Police Officer")
+        torso = row_starting(table_rows(tree, "passivedefenses"), "DR:")[3]
+        self.assertGreater(int(torso), 0)
+        q.keys("q")
+        q.wait_for("ally want to quit? (y/n)")
+        q.keys("y")
+        self.assertEqual(q.exit_status(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -257,7 +257,11 @@ TEST_F(ReaderTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
   SetFieldText(c().name, "Bob");
   EXPECT_TRUE(SaveFileExists());
   EXPECT_FALSE(LoadCharacter());
-  EXPECT_TRUE(ScreenShows("Could not read Bob.SAV: not a regular file"));
+  // The message is a line of its own: what follows starts the next line.
+  PutText("Next");
+  EXPECT_TRUE(ScreenShows("Could not read Bob.SAV: not a regular file  "));
+  EXPECT_TRUE(ScreenShows("Next  "));
+  EXPECT_FALSE(ScreenShows("fileNext"));
   EXPECT_EQ(StoredCharacterName("Bob.SAV"), std::nullopt);
 }
 
