@@ -10,6 +10,7 @@
 #include <string>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "qstorage/qstorage.h"
 #include "symtable/symtable.h"
@@ -227,6 +228,8 @@ TakenItem* AddTaken(Symbol* symbol);
 void RemoveTaken(TakenItem* item);
 // Puts a kind's list into display order.
 void SortTaken(SymbolKind kind);
+// Puts the items of one taken list (of kind) into the order SortTaken gives the list.
+void SortTakenItems(std::vector<TakenItem*>& items, SymbolKind kind);
 // The item's name, with "/TL" for a skill tied to a tech level (valid until the next call).
 const char* DisplayName(const TakenItem* item);
 // The one entry point for every change of a taken item or attribute; 0 means "not given".

@@ -144,8 +144,5 @@ void ClearSkillGraph();
 // Every taken skill and spell, in groups, each group after those that feed it.
 const std::vector<SkillGroup>& SkillOrder();
 
-// ---- Display order (sort.cpp) ----
-// Puts the items of one taken list (of kind) into the order SortTaken gives the list.
-void SortTakenItems(std::vector<TakenItem*>& items, SymbolKind kind);
 
 }  // namespace character_internal

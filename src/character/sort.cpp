@@ -235,7 +235,10 @@ void ExchangePass(std::vector<SortEntry>& entries, GroupLess groupLess, Less les
 
 }  // namespace
 
+}  // namespace character_internal
+
 void SortTakenItems(std::vector<TakenItem*>& items, SymbolKind kind) {
+  using namespace character_internal;
   const bool equipment = kind == SymbolKind::equipment;
   const bool categorised = equipment || kind == SymbolKind::skill || kind == SymbolKind::spell;
   std::vector<SortEntry> entries;
@@ -268,8 +271,6 @@ void SortTakenItems(std::vector<TakenItem*>& items, SymbolKind kind) {
   else ExchangePass(entries, oneGroup, byName);
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = entries[i].item;
 }
-
-}  // namespace character_internal
 
 void SortTaken(SymbolKind kind) {
   using namespace character_internal;

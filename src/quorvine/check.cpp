@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "character/character.h"
 #include "file/file.h"
@@ -118,8 +119,13 @@ class CharacterCheck {
 
   void Report(std::size_t line, const std::string& text) {
     std::string place = loaded_.fileName;
-    if (line != 0) place += ":" + std::to_string(line);
-    findings_.push_back({line, place + ": " + text});
+    if (line != 0) {
+      place += ':';
+      place += std::to_string(line);
+    }
+    place += ": ";
+    place += text;
+    findings_.push_back({line, std::move(place)});
   }
 
   // Items and modifiers of the file that the genre does not define, in file order.

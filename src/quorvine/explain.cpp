@@ -25,7 +25,14 @@ struct User {
   std::string text;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 std::string KindName(const Symbol* symbol) { return kindNames[static_cast<int>(symbol->kind)]; }
 

@@ -5,6 +5,7 @@
 #include "genre/genre.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
+#include "tables/tables.h"
 
 using namespace savefile_internal;
 
@@ -40,13 +41,6 @@ const char* ElementName(SymbolKind kind) {
     case SymbolKind::equipment: return "equipment";
     default: return "package";
   }
-}
-
-std::string SignedNumber(int16_t value) {
-  int32_t magnitude = value < 0 ? -int32_t{value} : value;
-  std::string text(1, value < 0 ? '-' : '+');
-  text += std::to_string(magnitude);
-  return text;
 }
 
 void WriteDetailLine(XmlWriter& out, const TakenItem& item) {
@@ -126,7 +120,7 @@ std::string XmlExportText(std::string_view today) {
     line += "</name> <value>";
     line += std::to_string(static_cast<uint16_t>(c.attributes[i]));
     line += "</value> <cost>";
-    line += SignedNumber(AttributeCost(c.attributes[i], i));
+    line += SignedText(AttributeCost(c.attributes[i], i));
     line += "</cost>";
     out.Line(line);
     out.Line(" </attribute>");

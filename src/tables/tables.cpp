@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "tables/tables_internal.h"
 
 namespace {
 

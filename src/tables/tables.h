@@ -45,3 +45,9 @@ uint16_t RandomHeight(uint16_t ST, bool male, bool gigantism, bool dwarfism, int
 int16_t WeightForHeight(uint16_t height, bool male);
 // Seeds the random generator (tests); the program seeds it from the clock at start.
 void SeedRandom(uint32_t seed);
+
+// Step 2 onwards of RandomHeight for a given 3d6 roll.
+uint16_t HeightForRoll(uint16_t roll, uint16_t ST, bool male, bool gigantism, bool dwarfism,
+                       int16_t techLevel);
+// SkillPointCost before it is narrowed to an INTEGER.
+int32_t WideSkillPointCost(int16_t difficulty, int32_t r);

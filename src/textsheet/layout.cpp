@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "textsheet/internal.h"
+#include "textsheet/layout.h"
 
 namespace textsheet {
 namespace {

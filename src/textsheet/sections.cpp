@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "html/figures.h"
-#include "textsheet/internal.h"
+#include "textsheet/layout.h"
 #include "textsheet/textsheet.h"
 #include "version/version.h"
 

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "character/character.h"
-#include "character/internal.h"
 
 namespace {
 
-using character_internal::SortTakenItems;
 
 int Key(const TakenItem* item) { return item->inUse * 256 + item->sortChar; }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "tables/tables_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "textsheet/internal.h"
+#include "textsheet/layout.h"
 
 namespace {
 
