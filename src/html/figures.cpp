@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "wio/wio.h"
 
@@ -44,7 +45,9 @@ bool HasRateOfFire(const WeaponRecord& record) {
 }
 
 std::string SignAndMagnitude(int32_t value) {
-  return std::string(1, SignChar(static_cast<int16_t>(value))) + std::to_string(std::abs(value));
+  std::string text(1, SignChar(static_cast<int16_t>(value)));
+  text += std::to_string(std::abs(value));
+  return text;
 }
 
 std::string DamageText(const TakenItem* item, const BasicDamageResult& basic) {
@@ -309,10 +312,9 @@ std::string BaseText(const TakenItem* item) {
   int16_t attribute = TheCharacter().attributes[basedOn];
   int16_t level = item->level;
   std::string text = attributeNames[basedOn];
-  if (level >= attribute)
-    text += "+" + std::to_string(static_cast<uint16_t>(level - attribute));
-  else
-    text += "-" + std::to_string(static_cast<uint16_t>(attribute - level));
+  text += level >= attribute ? '+' : '-';
+  text += std::to_string(static_cast<uint16_t>(level >= attribute ? level - attribute
+                                                                    : attribute - level));
   return text;
 }
 
@@ -351,7 +353,9 @@ EncumbranceRow EncumbranceRowOf(const Character& character, EncumbranceLevel lev
   int32_t ST = character.attributes[indexST];
   int16_t factor = EncumbranceMultiplier(level);
   int16_t move = character.move > level ? static_cast<int16_t>(character.move - level) : 1;
-  return {std::string(LevelName(level)), "-" + std::to_string(level),
+  std::string penalty(1, '-');
+  penalty += std::to_string(level);
+  return {std::string(LevelName(level)), std::move(penalty),
           std::to_string(factor) + "xST",
           std::to_string(static_cast<uint16_t>(factor * ST)) + " pounds", std::to_string(move)};
 }
@@ -360,7 +364,8 @@ EquipmentCells EquipmentCellsOf(const TakenItem* item) {
   EquipmentCells cells;
   cells.label = ItemLabel(item);
   cells.quantity = std::to_string(static_cast<uint16_t>(item->quantity));
-  cells.cost = "$" + std::to_string(EquipmentCost(item));
+  cells.cost = '$';
+  cells.cost += std::to_string(EquipmentCost(item));
   cells.weight = RealText(6, 1, EquipmentWeight(item));
   if (const char* description = item->symbol->weaponText; description != nullptr)
     cells.description = std::string(description, strnlen(description, descriptionCapacity));
