@@ -4,9 +4,10 @@ of the reading report left in the shell, and large genres are counted in full.""
 import os
 import re
 import shutil
+import subprocess
 import unittest
 
-from e2e_support import DATA, QuorvineTest
+from e2e_support import BINARY, DATA, QuorvineTest
 
 HEADER = "GURPS data file (this MUST be the first line!)"
 ERRORS = 16
@@ -57,6 +58,20 @@ class StartUpTest(QuorvineTest):
         count = re.search(r"(\d+) items read from the data files\.", screen)
         # The predefined attributes and user categories count too.
         self.assertEqual(int(count.group(1)), items + 9)
+
+    def test_a_long_chain_of_packages_across_files_is_read(self):
+        # Taking the package of the second file takes the whole chain of the first, one package
+        # inside the other.
+        chain = 100000
+        first = [HEADER, "type package", "P0;0/0;;;"]
+        first += [f"P{i};0/0;;P{i - 1}@1;" for i in range(1, chain)]
+        second = [HEADER, "type package", f"Q;0/0;;P{chain - 1}@1;"]
+        program = self.program_dir({"A.DTA": "\n".join(first) + "\n",
+                                    "B.DTA": "\n".join(second) + "\n"}, "A.DTA B.DTA")
+        result = subprocess.run([BINARY, "--check", "SCRATCH"], cwd=self.characters,
+                                env={**os.environ, "QUORVINE_DIR": program},
+                                capture_output=True, text=True, timeout=180)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
 
 
 if __name__ == "__main__":
