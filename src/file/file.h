@@ -40,6 +40,10 @@ std::optional<std::string> ReadTextLine(std::FILE* file, std::size_t capacity);
 // The rest of the line, of which at most `length` characters are kept, and its line end.
 std::string ReadLinePrefix(std::FILE* file, std::size_t length);
 
+// Copies `from` into a new file `to`; a file already at `to` is never replaced, and a failed
+// copy leaves no partial file. False when nothing was copied.
+bool CopyToNewFile(const std::string& from, const std::string& to);
+
 // Replaces a file by way of a temporary file beside it: Write puts the bytes into the temporary
 // and syncs it, Commit renames it over the file, so the file is either the old one or the new
 // one. This program's stale temporaries of the file go first; a file that exists and is

@@ -154,3 +154,30 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
   if (!done) reason = replacement.Reason();
   return done;
 }
+
+bool CopyToNewFile(const std::string& from, const std::string& to) {
+  const int input = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) return false;
+  // O_EXCL: a file already there, put there by the user or another program meanwhile, stays.
+  const int output = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (output < 0) {
+    close(input);
+    return false;
+  }
+  bool copied = true;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = read(input, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) copied = false;
+    if (got <= 0) break;
+    if (!WriteAll(output, std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      copied = false;
+      break;
+    }
+  }
+  close(input);
+  if (close(output) != 0) copied = false;
+  if (!copied) unlink(to.c_str());
+  return copied;
+}
