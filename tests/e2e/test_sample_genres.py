@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ElementTree
 
 from e2e_support import BINARY, DATA, QuorvineTest, buy_chainmail_suit, new_character, wait_for_all
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures/sheet")
+FIXTURES = os.path.join(DATA, "characters")
 SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
 
 
