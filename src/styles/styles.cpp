@@ -62,7 +62,7 @@ std::string AsXmlContent(std::string_view line) {
 }  // namespace
 
 bool CopyStyleSheet(const std::function<void(std::string_view line)>& writeLine) {
-  std::FILE* file = OpenSupportFile("QUORVINE.CSS", false);
+  std::FILE* file = OpenSupportFile("QUORVINE.CSS");
   if (file == nullptr) {
     ShowAlert("The styles file \"QUORVINE.CSS\" was not found");
     return false;
