@@ -317,6 +317,13 @@ class ToolsTest(QuorvineTest):
             (["--check", "FANTASY", "a", "--web"], "--web does not go with --check"),
             (["--explain", "FANTASY"], "usage: quorvine --explain GENRE NAME"),
             (["--version", "x"], "--version takes no arguments"),
+            # An option out of place is answered with the form that works.
+            (["--text"], "--text goes with quorvine --sheet GENRE NAME... [--web | --text]"),
+            (["--quirk-limit", "3"], "--quirk-limit goes with quorvine --check GENRE [NAME...]"),
+            (["FANTASY", "--diff"], "--diff must come first: quorvine --diff GENRE A B"),
+            (["--sheet", "FANTASY", "a", "--explain"], "--explain must come first: quorvine --explain GENRE NAME"),
+            (["--diff", "FANTASY", "a", "b", "--text"],
+             "--text does not go with --diff; it goes with quorvine --sheet GENRE NAME..."),
         ]
         for args, message in cases:
             with self.subTest(args=args):
