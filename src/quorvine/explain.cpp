@@ -136,11 +136,11 @@ std::vector<std::string> ClosestNames(std::string_view name) {
 int RunExplain(const ToolRequest& request) {
   const std::string& name = request.names[0];
   if (!LoadGenre(request.genre)) {
-    ShowLines(ProblemLines(TakeConsoleLines()));
+    ShowProblems(TakeProblems());
     Complain("the genre \"" + request.genre + "\" could not be loaded");
     return exitTrouble;
   }
-  TakeConsoleLines();
+  TakeProblems();
 
   // The messages of the line being read, for the definition it makes.
   std::vector<std::string> pending;
@@ -154,22 +154,23 @@ int RunExplain(const ToolRequest& request) {
     if (pendingPlace == here.Text()) definition.messages = pending;
     definitions.push_back(std::move(definition));
   };
-  ReceiveConsoleLines([&](std::string_view line) {
+  ReceiveProblems([&](const Diagnostic& problem) {
     const std::string here = SourcePlace::Here().Text();
     if (here != pendingPlace) {
       pending.clear();
       pendingPlace = here;
     }
-    for (std::string problem : ProblemLines({std::string(line)})) {
-      if (problem.starts_with(here + ": ")) problem.erase(0, here.size() + 2);
-      pending.push_back(problem);
-    }
+    // The definition's place stands before its messages already.
+    const bool atHere = !problem.file.empty() &&
+                        problem.file + ":" + std::to_string(problem.line) == here;
+    for (const std::string& line : atHere ? problem.Lines() : problem.LocatedLines())
+      pending.push_back(line);
   });
   std::vector<std::string> unread;
   const std::vector<std::string> files = DataFileNames(GenreDataFiles());
   for (const std::string& file : files)
     if (!ReadDataFile(file)) unread.push_back(file);
-  ReceiveConsoleLines(nullptr);
+  ReceiveProblems(nullptr);
   for (const std::string& file : unread)
     Complain("the data file \"" + file + "\" holds errors (see quorvine --check " + request.genre +
              ")");
