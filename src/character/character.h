@@ -113,9 +113,11 @@ template <std::size_t N>
 std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, strnlen(field, N));
 }
-// Stores text in a fixed field, cut to the field; NUL-ended when shorter.
+// Stores text in a fixed field, cut to the field; NUL-ended when shorter. The text ends at its
+// first NUL, so nothing is kept that the field does not show.
 template <std::size_t N>
 void SetFieldText(char (&field)[N], std::string_view text) {
+  text = text.substr(0, text.find('\0'));
   std::size_t length = text.size() < N ? text.size() : N;
   std::memset(field, 0, N);
   std::memcpy(field, text.data(), length);

@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 from e2e_support import (BINARY, DATA, QuorvineTest, answer, buy_chainmail_suit, new_character,
                           wait_for_all)
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures/sheet")
+FIXTURES = os.path.join(DATA, "characters")
 SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
 
 
@@ -158,6 +158,27 @@ class SampleGenreTest(QuorvineTest):
         with open(os.path.join(self.characters, "vcss.png"), "rb") as f:
             self.assertEqual(f.read(), b"mine")
         self.assertFalse(os.path.exists(os.path.join(self.characters, "images/defaultMale.gif")))
+
+    def test_the_sheets_of_both_sample_characters_are_valid_xhtml(self):
+        if shutil.which("xmllint") is None:
+            self.skipTest("xmllint missing")
+        catalog = subprocess.run(["xmlcatalog", "/etc/xml/catalog", "-//W3C//DTD XHTML 1.0 Strict//EN"],
+                                 capture_output=True)
+        if catalog.returncode != 0:
+            self.skipTest("the XHTML 1.0 DTD is not in the XML catalog (w3c-sgml-lib)")
+        for genre, name in [("FANTASY", "Aldra_Ve"), ("MODERN", "Dana_Rey")]:
+            shutil.copy(os.path.join(FIXTURES, name + ".SAV"), self.characters)
+            for variant in ([], ["--web"]):
+                with self.subTest(name=name, variant=variant):
+                    sheet = name + "".join(variant) + ".htm"
+                    result = subprocess.run([BINARY, "--sheet", genre, name, *variant, "-o", sheet],
+                                            cwd=self.characters, env={**os.environ, "QUORVINE_DIR": DATA},
+                                            capture_output=True, text=True, timeout=60,
+                                            stdin=subprocess.DEVNULL)
+                    self.assertEqual((result.returncode, result.stderr), (0, ""))
+                    check = subprocess.run(["xmllint", "--noout", "--nonet", "--valid", sheet],
+                                           cwd=self.characters, capture_output=True, text=True)
+                    self.assertEqual((check.returncode, check.stderr), (0, ""))
 
     def test_a_modern_character_built_on_screen_prints_acc_and_tech_levels(self):
         q = self.start("MODERN")

@@ -273,9 +273,19 @@ class ToolsTest(QuorvineTest):
         result = self.run_tool("--explain", "FANTASY", "Create Fire")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(result.stdout, expected("explain.txt"))
+        # A name in other case is found as "/" in the lists finds it.
+        result = self.run_tool("--explain", "FANTASY", "create fire")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, expected("explain.txt"), ""))
         result = self.run_tool("--explain", "FANTASY", "Nothing Of That Name")
         self.assertEqual((result.returncode, result.stdout), (1, ""))
         self.assertIn('"Nothing Of That Name" is neither defined nor used', result.stderr)
+        self.assertNotIn("did you mean", result.stderr)
+        # A mistyped name gets the closest defined names.
+        for typed, closest in [("Craete Fire", "Create Fire"), ("create fir", "Create Air, Create Fire")]:
+            with self.subTest(typed=typed):
+                result = self.run_tool("--explain", "FANTASY", typed)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr.splitlines()[-1], f"quorvine: did you mean: {closest}?")
 
     # ---- Terminal safety, usage, finding the data ----
 
@@ -311,6 +321,13 @@ class ToolsTest(QuorvineTest):
             (["--check", "FANTASY", "a", "--web"], "--web does not go with --check"),
             (["--explain", "FANTASY"], "usage: quorvine --explain GENRE NAME"),
             (["--version", "x"], "--version takes no arguments"),
+            # An option out of place is answered with the form that works.
+            (["--text"], "--text goes with quorvine --sheet GENRE NAME... [--web | --text]"),
+            (["--quirk-limit", "3"], "--quirk-limit goes with quorvine --check GENRE [NAME...]"),
+            (["FANTASY", "--diff"], "--diff must come first: quorvine --diff GENRE A B"),
+            (["--sheet", "FANTASY", "a", "--explain"], "--explain must come first: quorvine --explain GENRE NAME"),
+            (["--diff", "FANTASY", "a", "b", "--text"],
+             "--text does not go with --diff; it goes with quorvine --sheet GENRE NAME..."),
         ]
         for args, message in cases:
             with self.subTest(args=args):
