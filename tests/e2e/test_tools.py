@@ -140,7 +140,11 @@ class ToolsTest(QuorvineTest):
 
     def test_check_of_characters(self):
         self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Ba.SAV")
+        # Without --budget the genre's starting points are the budget; --budget overrides them.
         result = self.run_tool("--check", "FANTASY", "Aldra_Ve")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, "Aldra_Ve.SAV: 123 points, over the budget of 100\n", ""))
+        result = self.run_tool("--check", "FANTASY", "Aldra_Ve", "--budget", "123")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
         result = self.run_tool("--check", "FANTASY", "Aldra_Ba", "Aldra_Ve", "--budget", "130",
                                "--disadvantage-limit", "40", "--quirk-limit", "1")
