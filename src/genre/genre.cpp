@@ -6,6 +6,7 @@
 
 #include "diagnostics/diagnostics.h"
 #include "file/file.h"
+#include "text/text.h"
 
 namespace {
 
@@ -98,6 +99,37 @@ void ReadLimit(std::FILE* file, const Limit& limit, const std::string& fileName,
   }
 }
 
+// The campaign budget's lines after the data-file line.
+struct BudgetLine {
+  std::string_view label;
+  std::optional<int32_t> GenreRecord::*field;
+};
+
+constexpr BudgetLine budgetLines[] = {
+    {"starting points", &GenreRecord::startingPoints},
+    {"starting money", &GenreRecord::startingMoney},
+};
+constexpr size_t budgetLineLength = 199;
+
+// A whole number at the start of the line (after blanks), the rest of the line ignored. A
+// missing or blank line gives no budget, so genre files without these lines read as before.
+void ReadBudgetLine(std::FILE* file, const BudgetLine& line, const std::string& fileName,
+                    GenreRecord& record) {
+  const std::string text = ReadText(file, budgetLineLength);
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return;
+  size_t end = start;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  const std::optional<int64_t> value =
+      ParseWholeNumber(std::string_view(text).substr(start, end - start), 0, INT32_MAX);
+  if (!value) {
+    ReportLines(Severity::warning, "The " + std::string(line.label) + " in the file " + fileName +
+                                       " is not an unsigned number.");
+    return;
+  }
+  record.*line.field = static_cast<int32_t>(*value);
+}
+
 }  // namespace
 
 std::vector<std::string> GenreSearchPatterns() {
@@ -132,6 +164,7 @@ bool LoadGenre(std::string_view name) {
   State().authors = ReadText(file, authorsLength);
   for (const Limit& limit : limits) ReadLimit(file, limit, fileName, record);
   State().dataFiles = ReadText(file, dataFilesLength);
+  for (const BudgetLine& line : budgetLines) ReadBudgetLine(file, line, fileName, record);
   std::fclose(file);
   SetGenre(record);
   return true;
