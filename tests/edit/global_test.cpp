@@ -16,11 +16,10 @@ namespace {
 using GlobalKeyTest = EditTest;
 using GlobalKeyDeathTest = EditTest;
 
-constexpr uint8_t menuContext = 13;
 
 TEST_F(GlobalKeyDeathTest, AltXWithoutChangesQuitsAtOnce) {
   SetChanged(false);
-  EXPECT_EXIT(GlobalKey(ScanCode::AltX, menuContext), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(GlobalKey(Key::Extended(ScanCode::AltX), menuContext), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
@@ -31,7 +30,7 @@ TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
     EXPECT_EXIT(
         {
           PushKeys(answer);
-          GlobalKey(ScanCode::AltX, menuContext);
+          GlobalKey(Key::Extended(ScanCode::AltX), menuContext);
         },
         ::testing::ExitedWithCode(0), "");
   }
@@ -40,9 +39,9 @@ TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
 TEST_F(GlobalKeyTest, AltXWithChangesAsksAndStaysOnOtherKeys) {
   SetChanged(true);
   PushKeys("n");
-  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltX), menuContext));
   PushKeys(std::string(1, '\0') + ScanCode::AltX);
-  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltX), menuContext));
   // The question wraps in the prompt window.
   EXPECT_TRUE(Showed("This character may have been changed since it was last saved.  Do you re"));
   EXPECT_TRUE(Showed("ally want to quit? (y/n)"));
@@ -74,7 +73,7 @@ TEST_F(GlobalKeyTest, AltSSavesAndClearsChanged) {
   SetFieldText(c().name, "Hero");
   SetChanged(true);
   PushKeys(" ");
-  EXPECT_FALSE(GlobalKey(ScanCode::AltS, static_cast<uint8_t>(SymbolKind::skill)));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltS), static_cast<uint8_t>(SymbolKind::skill)));
   EXPECT_TRUE(std::filesystem::exists(directory.path() / "Hero.SAV"));
   EXPECT_FALSE(CharacterChanged());
 }
@@ -85,14 +84,14 @@ TEST_F(GlobalKeyTest, AltSThatFailsKeepsChanged) {
   std::filesystem::create_directory(directory.path() / "Hero.SAV");  // cannot be written
   SetChanged(true);
   PushKeys("  ");
-  GlobalKey(ScanCode::AltS, 0);
+  GlobalKey(Key::Extended(ScanCode::AltS), 0);
   EXPECT_TRUE(CharacterChanged());
 }
 
 TEST_F(GlobalKeyTest, InitEditInstallsTheHandlerForTheMenus) {
   c().moneySpent = 120;
   PushKeys(" ");
-  EXPECT_FALSE(CallGlobalKey(ScanCode::AltC, menuContext));
+  EXPECT_FALSE(CallGlobalKey(Key::Extended(ScanCode::AltC), menuContext));
   EXPECT_TRUE(Showed("Total cash spent is $120"));
 }
 
@@ -113,7 +112,7 @@ TEST_F(GlobalKeyTest, EachAltKeyOpensItsView) {
     SCOPED_TRACE(test.shown);
     seenRows.clear();
     PushKeys(" ");
-    EXPECT_FALSE(GlobalKey(test.scanCode, menuContext));
+    EXPECT_FALSE(GlobalKey(Key::Extended(test.scanCode), menuContext));
     EXPECT_TRUE(Showed(test.shown));
   }
 }
@@ -146,7 +145,7 @@ TEST_F(GlobalKeyTest, AttributesPopupGoesBackHiddenOverCoveringScreens) {
 
 TEST_F(GlobalKeyTest, AltAOnAnEquipmentCategoryLeavesThePanelHidden) {
   PushKeys(" ");
-  CategoryKeyHandler(0, ScanCode::AltA, Find("Gear", SymbolKind::category));
+  CategoryKeyHandler(Key::Alt('A'), Find("Gear", SymbolKind::category));
   EXPECT_TRUE(QueryWindow(AttributesWindow()).hidden);
 }
 
