@@ -2,7 +2,8 @@
 """The reading comparison of scripts/bench --compare, in one run.
 
 Usage: compare.py PROGRAM [--sizes 25000 100000 400000] [--runs 15] [--warmup 3]
-                  [--characters 1000 4000 16000] [--directory DIR]
+                  [--chains 25000 100000 400000] [--characters 1000 4000 16000]
+                  [--directory DIR]
 
 For each size, make_genre.py writes a synthetic genre (20,000 items a file, so that the
 genre's data-file line holds every file), and hyperfine times, on the same files and with
@@ -13,7 +14,9 @@ and its report). It prints the medians, the reading's ratio to awk and the growt
 4 times the items, and the peak memory (resident set) of both runs against the input bytes. Then, on a genre of 40,000 items, make_save.py writes characters of
 the --characters sizes (equipment only, the heaviest list to sort and print, and mixed kinds),
 and hyperfine times `PROGRAM --sheet SYNTH NAME` (genre, load and sheet) less the reading of
-the genre alone. The machine's load (uptime) is printed before and after.
+the genre alone. Package chains of the --chains sizes (each package giving the one before, and
+one of a second file the last) are checked with `PROGRAM --check CHAIN` on a stack limited to
+8 MB; the exit status and the growth of the time are printed. The machine's load (uptime) is printed before and after.
 """
 
 import argparse
@@ -107,6 +110,56 @@ def reading(args, program):
         previous = (items, size, ours, awk)
 
 
+HEADER = "GURPS data file (this MUST be the first line!)"
+
+
+def chain_genre(directory, packages):
+    """A chain of packages, each giving the one before, and in a second file one package giving
+    the last: taking it takes the whole chain."""
+    if not os.path.exists(os.path.join(directory, "CHAIN.GEN")):
+        os.makedirs(directory, exist_ok=True)
+        with open(os.path.join(directory, "A.DTA"), "w", newline="") as f:
+            f.write(HEADER + "\ntype package\nP0;0/0;;;\n")
+            f.writelines(f"P{i};0/0;;P{i - 1}@1;\n" for i in range(1, packages))
+        with open(os.path.join(directory, "B.DTA"), "w", newline="") as f:
+            f.write(f"{HEADER}\ntype package\nQ;0/0;;P{packages - 1}@1;\n")
+        with open(os.path.join(directory, "CHAIN.GEN"), "w", newline="") as f:
+            f.write("\n".join(["2", "Chain", "A chain of packages", "Bench", "3", "0", "10", "20",
+                               "20", "A.DTA B.DTA"]) + "\n")
+
+
+def ordinary_stack():
+    resource.setrlimit(resource.RLIMIT_STACK, (8 << 20, 8 << 20))
+
+
+def chains(args, program):
+    times = []
+    for packages in args.chains:
+        directory = os.path.join(args.directory, f"quorvine_compare_chain_{packages}")
+        chain_genre(directory, packages)
+        status = subprocess.run([program, "--check", "CHAIN"], cwd=directory,
+                                env={**os.environ, "QUORVINE_DIR": directory},
+                                preexec_fn=ordinary_stack, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL).returncode
+        with tempfile.NamedTemporaryFile(suffix=".json") as out:
+            subprocess.run(["hyperfine", "-N", "-i", "--style", "none", "--warmup", "1", "--runs",
+                            str(max(3, args.runs // 3)), "--export-json", out.name,
+                            f"{program} --check CHAIN"], cwd=directory,
+                           env={**os.environ, "QUORVINE_DIR": directory},
+                           preexec_fn=ordinary_stack, check=True, stdout=subprocess.DEVNULL)
+            with open(out.name) as f:
+                times.append((packages, status, json.load(f)["results"][0]["median"]))
+    print()
+    print("Package chains (`--check`, stack limited to 8 MB soft and hard), medians")
+    print("| Packages | exit status | --check | growth |")
+    print("|---|---|---|---|")
+    previous = None
+    for packages, status, t in times:
+        growth = f"{t / previous[1]:.2f} for {packages / previous[0]:.0f}x" if previous else ""
+        print(f"| {packages:,} | {status} | {ms(t)} | {growth} |")
+        previous = (packages, t)
+
+
 def characters(args, program):
     directory = os.path.join(args.directory, "quorvine_compare_characters")
     genre(directory, 40000, per_file=5000)
@@ -151,8 +204,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program")
-    parser.add_argument("--sizes", type=int, nargs="+", default=[25000, 100000, 400000])
+    parser.add_argument("--sizes", type=int, nargs="*", default=[25000, 100000, 400000])
     parser.add_argument("--characters", type=int, nargs="*", default=[1000, 4000, 16000])
+    parser.add_argument("--chains", type=int, nargs="*", default=[25000, 100000, 400000])
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--warmup", type=int, default=3)
     parser.add_argument("--directory", default=os.environ.get("QUORVINE_BENCH_DIR",
@@ -162,7 +216,10 @@ def main():
         sys.exit("hyperfine is not installed (Debian: apt-get install hyperfine)")
     program = os.path.abspath(args.program)
     print(f"Load before: {load()}")
-    reading(args, program)
+    if args.sizes:
+        reading(args, program)
+    if args.chains:
+        chains(args, program)
     if args.characters:
         characters(args, program)
     print(f"\nLoad after: {load()}")

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "diagnostics/diagnostics.h"
+#include "gurpsdat/gurpsdat.h"
 #include "gurpsdat/internal.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace gurpsdat_internal {
 
@@ -167,26 +169,32 @@ std::optional<float> ReadRealField(std::string_view& text, char separator) {
 
 namespace gurpsdat_internal {
 
+// A diagnostic about the line being read.
+Diagnostic AtCurrentLine(Severity severity, std::string text) {
+  Diagnostic diagnostic;
+  diagnostic.severity = severity;
+  diagnostic.text = std::move(text);
+  diagnostic.file = std::string(CurrentDataFile());
+  diagnostic.line = CurrentLineNumber();
+  return diagnostic;
+}
+
 void ReportError(std::string_view message, std::string_view argument) {
-  std::string text;
-  Format(text, message, argument);
-  PutLineEnd();
-  PutText("ERROR--");
-  PutText(text);
-  PutLineEnd();
-  PutText(" in line, \"");
-  PutText(Reader().rawLine);
-  PutText("\"");
-  PutLineEnd();
+  std::string formatted;
+  Format(formatted, message, argument);
+  std::string text = "ERROR--" + formatted + "\n in line, \"";
+  text += Reader().rawLine;
+  text += '"';
+  Diagnostic diagnostic = AtCurrentLine(Severity::error, std::move(text));
+  diagnostic.breakBefore = true;
+  Report(diagnostic);
   Reader().errorSeen = true;
 }
 
 void ReportWarning(std::string_view message, std::string_view argument) {
-  std::string text;
-  Format(text, message, argument);
-  PutText("WARNING--");
-  PutText(text);
-  PutLineEnd();
+  std::string formatted;
+  Format(formatted, message, argument);
+  Report(AtCurrentLine(Severity::warning, "WARNING--" + formatted));
 }
 
 // A symbol made for a reference to a name not seen before.

@@ -10,10 +10,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
 #include "gurpsdat/gurpsdat.h"
 #include "gurpsdat/internal.h"
-#include "wio/wio.h"
 
 using namespace gurpsdat_internal;
 
@@ -179,8 +179,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 bool StartSection(std::string_view typeLine) {
   ReaderState& reader = Reader();
   if (!reader.titleShown) {
-    PutText("Untitled data file");
-    PutLineEnd();
+    ReportLines(Severity::progress, "Untitled data file");
     reader.titleShown = true;
   }
   const std::string_view kindName = typeLine.substr(typePrefix.size());
@@ -200,8 +199,7 @@ bool NextSection(DataFile& file) {
     const std::string_view line = file.Current();
     if (StartsWith(line, typePrefix)) return StartSection(line);
     if (StartsWith(line, titlePrefix)) {
-      PutText(line.substr(titlePrefix.size()));
-      PutLineEnd();
+      ReportLines(Severity::progress, std::string(line.substr(titlePrefix.size())));
       Reader().titleShown = true;
     }
     if (!file.NextLine()) return false;
@@ -292,14 +290,13 @@ bool ReadDataFile(std::string_view name) {
   auto file = std::make_unique<DataFile>(handle);
   if (!HeaderIsValid(file->Source())) {
     std::fclose(handle);
-    PutText("ERROR: File \"");
-    PutText(name);
-    PutText("\" is not a GURPS data file.");
-    PutLineEnd();
-    PutText("Its first line was not \"");
-    PutText(headerText);
-    PutText("\"");
-    PutLineEnd();
+    Diagnostic diagnostic;
+    diagnostic.severity = Severity::error;
+    diagnostic.text = "ERROR: File \"" + std::string(name) + "\" is not a GURPS data file.\n" +
+                      "Its first line was not \"" + std::string(headerText) + "\"";
+    diagnostic.file = std::string(name);
+    diagnostic.line = CurrentLineNumber();
+    Report(diagnostic);
     return false;
   }
   // Package costs are measured on an empty character of the file's own.

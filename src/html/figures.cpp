@@ -10,7 +10,7 @@
 #include <ctime>
 #include <utility>
 
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace sheet {
 namespace {

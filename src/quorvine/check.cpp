@@ -21,11 +21,11 @@ namespace {
 
 int CheckGenre(const ToolRequest& request) {
   if (!LoadGenre(request.genre)) {
-    ShowLines(ProblemLines(TakeConsoleLines()));
+    ShowProblems(TakeProblems());
     Complain("the genre \"" + request.genre + "\" could not be loaded");
     return exitTrouble;
   }
-  TakeConsoleLines();
+  TakeProblems();
   bool found = false;
   DataTrace trace;
   // The place an override warning was given, for the note naming the earlier definition.
@@ -33,15 +33,13 @@ int CheckGenre(const ToolRequest& request) {
     if (!overridden) return;
     PrintOut(overridden->Text() + ": the earlier definition of \"" + symbol->name + "\"");
   };
-  ReceiveConsoleLines([&](std::string_view line) {
-    for (const std::string& problem : ProblemLines({std::string(line)})) {
-      PrintOut(problem);
-      found = true;
-    }
+  ReceiveProblems([&](const Diagnostic& problem) {
+    for (const std::string& line : problem.LocatedLines()) PrintOut(line);
+    found = true;
   });
   for (const std::string& name : DataFileNames(GenreDataFiles()))
     if (!ReadDataFile(name)) found = true;
-  ReceiveConsoleLines(nullptr);
+  ReceiveProblems(nullptr);
   for (const Symbol* symbol : UndefinedSymbols()) {
     const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);
     PrintOut((place ? place->Text() + ": " : std::string()) + PlaceholderText(*symbol));
@@ -205,9 +203,11 @@ class CharacterCheck {
   void Limits() {
     using sheet::RealText;
     const float total = PointsByKind(SymbolKind::unknown);
-    if (request_.budget && total > *request_.budget + 0.05f)
-      Report(0, RealText(0, 1, total) + " points, over the budget of " +
-                    RealText(0, 1, *request_.budget));
+    // Without --budget the genre's starting points are the budget.
+    std::optional<float> budget = request_.budget;
+    if (!budget && Genre().startingPoints) budget = static_cast<float>(*Genre().startingPoints);
+    if (budget && OverBudget(total, *budget))
+      Report(0, RealText(0, 1, total) + " points, over the budget of " + RealText(0, 1, *budget));
     const float disadvantages = -PointsByKind(SymbolKind::disadvantage);
     if (request_.disadvantageLimit && disadvantages > *request_.disadvantageLimit + 0.05f)
       Report(0, RealText(0, 1, disadvantages) + " points of disadvantages, over the limit of " +

@@ -27,9 +27,9 @@ std::string DefaultFileName(SheetFormat format) {
 bool WriteOneSheet(const std::string& name, const ToolRequest& request) {
   LoadedCharacter loaded;
   if (!LoadNamedCharacter(name, loaded)) return false;
-  ShowLines(ProblemLines(loaded.messages));
+  ShowProblems(loaded.problems);
   const std::string text = SheetText(request.format);
-  ShowLines(ProblemLines(TakeConsoleLines()));
+  ShowProblems(TakeProblems());
   if (request.output == "-") {
     const std::string visible = WithCaretControls(text);
     return std::fwrite(visible.data(), 1, visible.size(), stdout) == visible.size();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "character/character.h"
@@ -76,7 +77,7 @@ class SaveFileReader {
   // Steps 4 to 9 of a load; false when the file is refused.
   bool Read() {
     if (!ReadHead()) return false;
-    while (std::optional<std::string> line = ReadSaveLine(file_, lineCapacity)) {
+    while (std::optional<std::string> line = NextItemLine()) {
       if (line->empty()) break;
       Dispatch(line->front(), std::string_view(*line).substr(1));
     }
@@ -88,6 +89,25 @@ class SaveFileReader {
  private:
   std::string NextLine(std::size_t capacity = lineCapacity) {
     return ReadSaveLine(file_, capacity).value_or(std::string());
+  }
+
+  // The next line of the item part, after one that was looked at ahead.
+  std::optional<std::string> NextItemLine() {
+    if (aheadLine_) return std::exchange(aheadLine_, std::nullopt);
+    return ReadSaveLine(file_, lineCapacity);
+  }
+
+  // The cost of a user-entered advantage, when the next line carries it; a cost that does not
+  // convert is 0, as other malformed numbers give their fallback.
+  std::optional<int16_t> ReadUserCost() {
+    aheadLine_ = ReadSaveLine(file_, lineCapacity);
+    if (!aheadLine_ || aheadLine_->empty() || aheadLine_->front() != userCostLetter)
+      return std::nullopt;
+    const std::string_view text = std::string_view(*aheadLine_).substr(1);
+    const int16_t cost =
+        static_cast<int16_t>(ParseWholeNumber(text, INT16_MIN, INT16_MAX).value_or(0));
+    aheadLine_.reset();
+    return cost;
   }
 
   bool ReadHead() {
@@ -176,9 +196,19 @@ class SaveFileReader {
     uint16_t level = ParseUnsigned(fields.Field(0, 6)).value_or(0);
     uint16_t freeLevels = ParseUnsigned(fields.Field(7, 6)).value_or(0);
     std::string_view name = ItemName(fields.Rest(14));
-    Symbol* symbol = FindItem(name, kind);
-    if (symbol == nullptr && kind == SymbolKind::quirk && !name.empty())
-      symbol = EnterUserItemInRoot(name, SymbolKind::quirk);
+    Symbol* symbol = nullptr;
+    std::optional<int16_t> userCost;
+    if (kind != SymbolKind::quirk) userCost = ReadUserCost();
+    if (userCost) {
+      // Entered by the user: it goes back to its own category, even beside a data-file item
+      // of the same name.
+      if (!name.empty()) symbol = EnterUserItemInRoot(name, kind);
+      if (symbol != nullptr) symbol->initialCost = *userCost;
+    } else {
+      symbol = FindItem(name, kind);
+      if (symbol == nullptr && kind == SymbolKind::quirk && !name.empty())
+        symbol = EnterUserItemInRoot(name, SymbolKind::quirk);
+    }
     if (symbol == nullptr) return Unknown(name);
     Take(symbol, 0, static_cast<int16_t>(level), static_cast<int16_t>(freeLevels));
     SetLastItem(FindTaken(symbol, kind));
@@ -291,7 +321,9 @@ class SaveFileReader {
   }
 
   void ReadComment(std::string_view text) {
-    if (lastItem_ == nullptr) return;
+    // A comment ends at a NUL; one with no text is no comment, as the writer sees it.
+    text = text.substr(0, text.find('\0'));
+    if (lastItem_ == nullptr || text.empty()) return;
     Push(TheCharacter().pool);
     void* block = nullptr;
     ALLOCATE(block, commentCapacity);
@@ -332,6 +364,7 @@ class SaveFileReader {
   bool isTemplate_;
   uint16_t format_ = currentFormat;
   std::optional<SymbolKind> currentKind_;
+  std::optional<std::string> aheadLine_;
   TakenItem* lastItem_ = nullptr;
   std::vector<Symbol*> pendingModifiers_;
   int appearanceIndex_ = 0;

@@ -64,6 +64,9 @@ std::string ItemFields(const TakenItem& item) {
 void WriteItem(LineWriter& out, const TakenItem& item) {
   const Symbol& symbol = *item.symbol;
   out.Line(KindLetter(item.kind), ItemFields(item) + symbol.name);
+  if ((item.kind == SymbolKind::advantage || item.kind == SymbolKind::disadvantage) &&
+      IsUserEntered(&symbol))
+    out.Line(userCostLetter, std::to_string(symbol.initialCost));
   if (item.kind == SymbolKind::equipment) {
     if (symbol.weaponText != nullptr && symbol.weaponText[0] != '\0')
       out.Line('t', symbol.weaponText);

@@ -432,6 +432,13 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind) {
   return symbol;
 }
 
+bool IsUserEntered(const Symbol* symbol) {
+  if (symbol == nullptr || symbol->category == nullptr) return false;
+  const auto& categories = Table().userCategories;
+  return std::find(std::begin(categories), std::end(categories), symbol->category) !=
+         std::end(categories);
+}
+
 SymbolListNode*& KindList(SymbolKind kind) { return Table().kindLists[KindIndex(kind)]; }
 
 SymbolListNode*& CategoryList(SymbolKind itemKind) {

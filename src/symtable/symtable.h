@@ -160,6 +160,8 @@ void InsertSorted(SymbolListNode*& list, Symbol* symbol);
 std::string SymbolDisplayName(const Symbol* symbol);
 // Finds or creates an item typed in by the user or brought by a save file.
 Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
+// Whether the symbol is an item typed in by the user (one of the "User Entered" categories).
+bool IsUserEntered(const Symbol* symbol);
 
 // The lines of the undefined-symbol report, in order: before the first placeholder the
 // explanation (one line, which the window wraps), then one line per placeholder in bucket

@@ -11,19 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text.h"
 #include "wio/key.h"
-
-// Folds a to z to upper case; every other character stays (keys, hot keys, file names).
-inline char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// A whole decimal number with an optional sign, within [low, high]; none for anything else.
-std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high);
-// A decimal number with an optional sign: digits with at most one point ("12", "-1.5", ".25",
-// "3."), with `withExponent` also an exponent ("1.5e3"); none for anything else and for
-// numbers beyond the REAL range.
-std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent);
 
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
 inline constexpr char singleBorder[9] = "\xDA\xC4\xBF\xB3\xB3\xC0\xC4\xD9";
@@ -66,13 +55,6 @@ using LineSink = std::function<void(std::string_view line)>;
 void UseStreamConsole(LineSink sink);
 // A sink writing each line (Cp437AsUtf8 with caret controls) and "\n" to the stream.
 LineSink LinesTo(std::FILE* stream);
-// CP437 text as UTF-8, bytes from 128 up as the screen shows them. With `caretControls` the
-// control bytes (below 32, and 127) are written in caret notation (ESC "^[", DEL "^?"), so that
-// nothing a file holds can act on a terminal; otherwise they are kept.
-std::string Cp437AsUtf8(std::string_view text, bool caretControls);
-// Text of any encoding with its control bytes in caret notation, except tabs and line ends
-// (LF, and CR before LF).
-std::string WithCaretControls(std::string_view text);
 // Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
 // lost: at the next key read, in the program's normal flow, before the terminal is restored.
 void SetTerminationHook(void (*hook)());
@@ -102,12 +84,6 @@ std::vector<std::string> OutputWindowLines();
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
-
-// The text as UTF-8, every byte the character the screen shows for it (code page 437).
-std::string Cp437ToUtf8(std::string_view text);
-// UTF-8 text as typed (a command-line argument) in code page 437; text that is not UTF-8, or
-// holds a character the code page lacks, is returned unchanged.
-std::string Utf8ToCp437(std::string_view text);
 
 // Screen height, measured at start-up (at least 25) and changed by AdoptTerminalSize.
 int16_t screenRows();
@@ -253,10 +229,6 @@ Window MenuWindow();
 void WriteField(std::string_view text, int16_t width);
 // The value with `decimals` digits after the point, right-aligned in `width` columns.
 void WriteReal(float value, int16_t width, int16_t decimals);
-// The value with that many decimals (0 to 20), the last one rounded half away from zero from
-// the shortest decimal form that reads back as the same value (0.25 and 0.35 give "0.3" and
-// "0.4"); a value that shows as zero has no "-".
-std::string FixedDecimalText(float value, int16_t decimals);
 // As WriteReal with a sign; whole values show as sign and digits only.
 void WriteSignedReal(float value, int16_t width, int16_t decimals);
 

@@ -139,7 +139,11 @@ class ToolsTest(QuorvineTest):
 
     def test_check_of_characters(self):
         self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Ba.SAV")
+        # Without --budget the genre's starting points are the budget; --budget overrides them.
         result = self.run_tool("--check", "FANTASY", "Aldra_Ve")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, "Aldra_Ve.SAV: 123 points, over the budget of 100\n", ""))
+        result = self.run_tool("--check", "FANTASY", "Aldra_Ve", "--budget", "123")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
         result = self.run_tool("--check", "FANTASY", "Aldra_Ba", "Aldra_Ve", "--budget", "130",
                                "--disadvantage-limit", "40", "--quirk-limit", "1")
@@ -269,9 +273,19 @@ class ToolsTest(QuorvineTest):
         result = self.run_tool("--explain", "FANTASY", "Create Fire")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(result.stdout, expected("explain.txt"))
+        # A name in other case is found as "/" in the lists finds it.
+        result = self.run_tool("--explain", "FANTASY", "create fire")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, expected("explain.txt"), ""))
         result = self.run_tool("--explain", "FANTASY", "Nothing Of That Name")
         self.assertEqual((result.returncode, result.stdout), (1, ""))
         self.assertIn('"Nothing Of That Name" is neither defined nor used', result.stderr)
+        self.assertNotIn("did you mean", result.stderr)
+        # A mistyped name gets the closest defined names.
+        for typed, closest in [("Craete Fire", "Create Fire"), ("create fir", "Create Air, Create Fire")]:
+            with self.subTest(typed=typed):
+                result = self.run_tool("--explain", "FANTASY", typed)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr.splitlines()[-1], f"quorvine: did you mean: {closest}?")
 
     # ---- Terminal safety, usage, finding the data ----
 
@@ -307,6 +321,13 @@ class ToolsTest(QuorvineTest):
             (["--check", "FANTASY", "a", "--web"], "--web does not go with --check"),
             (["--explain", "FANTASY"], "usage: quorvine --explain GENRE NAME"),
             (["--version", "x"], "--version takes no arguments"),
+            # An option out of place is answered with the form that works.
+            (["--text"], "--text goes with quorvine --sheet GENRE NAME... [--web | --text]"),
+            (["--quirk-limit", "3"], "--quirk-limit goes with quorvine --check GENRE [NAME...]"),
+            (["FANTASY", "--diff"], "--diff must come first: quorvine --diff GENRE A B"),
+            (["--sheet", "FANTASY", "a", "--explain"], "--explain must come first: quorvine --explain GENRE NAME"),
+            (["--diff", "FANTASY", "a", "b", "--text"],
+             "--text does not go with --diff; it goes with quorvine --sheet GENRE NAME..."),
         ]
         for args, message in cases:
             with self.subTest(args=args):

@@ -190,6 +190,35 @@ TEST_F(ReaderTest, UnknownModifierIsReportedWithoutTheWarning) {
   EXPECT_EQ(std::string(luck->comment, 8), "Good one");
 }
 
+TEST_F(ReaderTest, CostLineMakesUserEnteredAdvantages) {
+  WriteFile("Bob.SAV", Head() + Lines({"a     1      0 Home Brew", "u-7", "MCheap", "cOwn",
+                                       "d     1      0 Sweet Tooth", "u-3",
+                                       "a     1      0 Bad Knee", "useven",
+                                       "q     1      0 Hums", "u5"}));
+  ASSERT_TRUE(Load("Bob"));
+  EXPECT_FALSE(ScreenShows(unknownWarning));
+  struct Case { const char* name; SymbolKind kind; const char* category; int16_t cost; };
+  const Case cases[] = {
+      {"Home Brew", SymbolKind::advantage, "User Entered Advantages", -7},
+      {"Sweet Tooth", SymbolKind::disadvantage, "User Entered Disadvantages", -3},
+      {"Bad Knee", SymbolKind::advantage, "User Entered Advantages", 0},  // not a number
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TakenItem* item = Taken(test.name, test.kind);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->symbol->category->name, test.category);
+    EXPECT_EQ(item->symbol->initialCost, test.cost);
+  }
+  // The item's follow-up lines still reach it after its cost.
+  TakenItem* brew = Taken("Home Brew", SymbolKind::advantage);
+  ASSERT_NE(brew->modifiers, nullptr);
+  EXPECT_STREQ(brew->modifiers->symbol->name, "Cheap");
+  EXPECT_STREQ(brew->comment, "Own");
+  // A quirk's cost is fixed: the line is skipped.
+  EXPECT_EQ(Taken("Hums", SymbolKind::quirk)->symbol->initialCost, -1);
+}
+
 TEST_F(ReaderTest, UnknownQuirkAndEquipmentBecomeUserItems) {
   WriteFile("Bob.SAV", Head() + Lines({"q     1      0 Whistles", "e     2  1  12.50     99 255 Spear",
                                        "tImp/thr+1", "SKnife",

@@ -29,6 +29,15 @@ std::string Slurp(const std::filesystem::path& path) {
 }  // namespace
 
 void SaveFileTest::SetUp() {
+  StartProgram();
+  previous_ = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "savefile-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  directory_ = pattern;
+  std::filesystem::current_path(directory_);
+}
+
+void SaveFileTest::StartProgram() {
   UseMemoryConsole(screenHeight);
   ResetProgramState();
   GenreRecord genre;
@@ -42,12 +51,6 @@ void SaveFileTest::SetUp() {
   // The character was made on the creation date; it is saved on another day.
   SetDateSource(SavingDate);
   ResetWio();
-
-  previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "savefile-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-  std::filesystem::current_path(directory_);
 }
 
 void SaveFileTest::TearDown() {

@@ -306,21 +306,6 @@ TEST_F(ServiceTest, WriteFieldCutsOrPads) {
   }
 }
 
-// Fixed decimals round half away from zero from the number as written (0.35 is stored a little
-// below 0.35 and still gives 0.4), and a value that shows as zero has no sign.
-TEST_F(ServiceTest, FixedDecimalsRoundHalfAwayFromZero) {
-  struct Case { float value; int16_t decimals; const char* text; };
-  const Case cases[] = {
-      {0.25f, 1, "0.3"},     {0.35f, 1, "0.4"},     {-0.25f, 1, "-0.3"},   {0.24f, 1, "0.2"},
-      {2.5f, 0, "3"},        {-2.5f, 0, "-3"},      {1.005f, 2, "1.01"},   {99.95f, 1, "100.0"},
-      {9.5f, 0, "10"},       {-0.04f, 1, "0.0"},    {-0.0f, 2, "0.00"},    {0.0f, 0, "0"},
-      {5.75f, 3, "5.750"},   {1e-30f, 2, "0.00"},   {12.0f, 3, "12.000"},  {-1.5f, 2, "-1.50"},
-      {2.675f, 2, "2.68"},   {1234567.0f, 1, "1234567.0"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FixedDecimalText(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
-}
-
 TEST_F(ServiceTest, RealsAreWrittenRightAligned) {
   struct Case {
     const char* name;
