@@ -97,7 +97,10 @@ void RedrawScreen() {
 
 namespace edit_internal {
 
-void ClearHistory() { TheHistory() = History{}; }
+void ClearHistory() {
+  TheHistory() = History{};
+  RememberBudgetState();
+}
 
 EditStep::EditStep(std::string label) {
   History& h = TheHistory();
@@ -122,12 +125,14 @@ void ResetHistory() {
   h.open.reset();
   h.latest = nullptr;
   h.latest = h.saved = Snapshot();
+  RememberBudgetState();
 }
 
 void CharacterSaved() {
   CloseOpenStep();
   TheHistory().saved = Snapshot();
   SetChanged(false);
+  NoteNewBudgetOverrun();
 }
 
 void UndoOrRedo(bool redo) {

@@ -47,7 +47,8 @@ constexpr std::string_view usageText =
     "             writes the one sheet asked for to FILE, -o - to standard output\n"
     "  --diff     show what differs between two characters; exit status 1 when they differ\n"
     "  --check    with names: check the characters against the genre (unknown items,\n"
-    "             modifiers that do not apply, unmet prerequisites, and the limits given);\n"
+    "             modifiers that do not apply, unmet prerequisites, and the limits given,\n"
+    "             the budget being the genre's starting points unless --budget is given);\n"
     "             without: check the genre's data files (errors, warnings, undefined names)\n"
     "             exit status 1 when anything was found\n"
     "  --explain  where a name of the data files is defined, overridden and used\n"
@@ -89,7 +90,7 @@ constexpr OptionSpec optionSpecs[] = {
 struct CommandEntry {
   std::string_view option;
   ToolCommand command;
-  std::string_view names;  // the arguments after GENRE, for the usage message
+  std::string_view arguments;  // what follows the option, for the usage messages
   std::size_t minimumNames;
   std::size_t maximumNames;
   std::vector<std::string_view> options;
@@ -99,10 +100,11 @@ struct CommandEntry {
 const std::vector<CommandEntry>& Commands() {
   constexpr std::size_t many = static_cast<std::size_t>(-1);
   static const std::vector<CommandEntry> commands = {
-      {"--sheet", ToolCommand::sheet, "GENRE NAME...", 1, many, {"--web", "--text", "-o"},
+      {"--sheet", ToolCommand::sheet, "GENRE NAME... [--web | --text] [-o FILE | -o -]", 1, many, {"--web", "--text", "-o"},
        RunSheet},
       {"--diff", ToolCommand::diff, "GENRE A B", 2, 2, {}, RunDiff},
-      {"--check", ToolCommand::check, "GENRE [NAME...]", 0, many,
+      {"--check", ToolCommand::check,
+       "GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS] [--quirk-limit N]", 0, many,
        {"--budget", "--disadvantage-limit", "--quirk-limit"}, RunCheck},
       {"--explain", ToolCommand::explain, "GENRE NAME", 1, 1, {}, RunExplain},
   };
@@ -114,6 +116,28 @@ ToolRequest BadUsage(std::string problem) {
   request.command = ToolCommand::badUsage;
   request.problem = std::move(problem);
   return request;
+}
+
+// The form of a tool that works, as the usage messages show it.
+std::string Usage(const CommandEntry& entry) {
+  return "quorvine " + std::string(entry.option) + " " + std::string(entry.arguments);
+}
+
+// "goes with" and the form of every tool that takes the option, or empty.
+std::string WhereOptionGoes(std::string_view option) {
+  std::string where;
+  for (const CommandEntry& entry : Commands())
+    for (std::string_view name : entry.options)
+      if (name == option) where += (where.empty() ? "goes with " : " or ") + Usage(entry);
+  return where;
+}
+
+// The message for a tool's option that is not the first argument.
+std::string NotFirst(std::string_view option) {
+  std::string usage = "quorvine " + std::string(option);
+  for (const CommandEntry& entry : Commands())
+    if (entry.option == option) usage = Usage(entry);
+  return std::string(option) + " must come first: " + usage;
 }
 
 bool IsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
@@ -172,23 +196,25 @@ ToolRequest ParseCommand(const CommandEntry& entry, const std::vector<std::strin
     if (spec == nullptr || !allowed) {
       if (spec == nullptr && !IsCommandOption(argument))
         return BadUsage("unknown option " + argument);
-      return BadUsage(argument + " does not go with " + std::string(entry.option));
+      if (spec == nullptr) return BadUsage(NotFirst(argument));
+      return BadUsage(argument + " does not go with " + std::string(entry.option) + "; it " +
+                      WhereOptionGoes(argument));
     }
     if (spec->value == OptionValue::none) {
       const SheetFormat format = argument == "--web" ? SheetFormat::web : SheetFormat::text;
       if (request.format != SheetFormat::print && request.format != format)
-        return BadUsage("--web and --text do not go together");
+        return BadUsage("--web and --text do not go together: " + Usage(entry));
       request.format = format;
       continue;
     }
-    if (i + 1 == arguments.size()) return BadUsage(argument + " needs a value");
+    if (i + 1 == arguments.size())
+      return BadUsage(argument + " needs a value: " + Usage(entry));
     if (std::string problem = TakeOptionValue(request, argument, arguments[++i]); !problem.empty())
       return BadUsage(problem);
   }
   const std::size_t names = positional.empty() ? 0 : positional.size() - 1;
   if (positional.empty() || names < entry.minimumNames || names > entry.maximumNames)
-    return BadUsage("usage: quorvine " + std::string(entry.option) + " " +
-                    std::string(entry.names));
+    return BadUsage("usage: " + Usage(entry));
   request.genre = positional[0];
   request.names.assign(positional.begin() + 1, positional.end());
   if (request.command == ToolCommand::check && request.names.empty() &&
@@ -466,6 +492,13 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
 
 using namespace tools;
 
+std::vector<std::string_view> AcceptedOptions() {
+  std::vector<std::string_view> options = {"--help", "--version", monoOption};
+  for (const CommandEntry& entry : Commands()) options.push_back(entry.option);
+  for (const OptionSpec& spec : optionSpecs) options.push_back(spec.name);
+  return options;
+}
+
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   const std::string& first = arguments[0];
@@ -479,8 +512,9 @@ ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   }
   for (const std::string& argument : arguments) {
     if (!IsOption(argument)) continue;
-    if (FindOption(argument) != nullptr || IsCommandOption(argument))
-      return BadUsage(argument + " must come first, before GENRE");
+    if (FindOption(argument) != nullptr)
+      return BadUsage(argument + " " + WhereOptionGoes(argument));
+    if (IsCommandOption(argument)) return BadUsage(NotFirst(argument));
     return BadUsage("unknown option " + argument);
   }
   return {};

@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "edit/edit.h"
+#include "genre/genre.h"
 #include "fixture.h"
 #include "menu/menu.h"
 #include "wio/wio.h"
@@ -87,6 +88,41 @@ TEST_F(GlobalKeyTest, AltSThatFailsKeepsChanged) {
   PushKeys("  ");
   GlobalKey(ScanCode::AltS, 0);
   EXPECT_TRUE(CharacterChanged());
+}
+
+TEST_F(GlobalKeyTest, ASaveNotesOnceThatTheCharacterWentOverTheBudget) {
+  InTemporaryDirectory directory;
+  GenreRecord genre;
+  genre.startingPoints = 15;
+  SetGenre(genre);
+  SetFieldText(c().name, "Hero");
+  ResetHistory();
+  Symbol* ST = Find("ST", SymbolKind::attribute);
+  const std::string note = "Hero is 5 points over the budget of 15.";
+  struct Step {
+    const char* name;
+    int16_t stDelta;  // ST 11 costs 10 points, ST 12 20
+    bool reload;      // ResetHistory, as after loading
+    bool noted;
+  } steps[] = {
+      {"within the budget", 1, false, false},
+      {"newly over", 1, false, true},
+      {"still over", 0, false, false},
+      {"back within", -1, false, false},
+      {"over again", 1, false, true},
+      {"loaded over", 0, true, false},
+  };
+  for (const Step& step : steps) {
+    if (step.stDelta != 0) Take(ST, step.stDelta);
+    if (step.reload) ResetHistory();
+    SetChanged(true);
+    seenRows.clear();
+    PushKeys(step.noted ? "  " : " ");
+    GlobalKey(ScanCode::AltS, menuContext);
+    EXPECT_TRUE(Showed("Character saved to disk")) << step.name;
+    EXPECT_EQ(Showed(note), step.noted) << step.name;
+    EXPECT_FALSE(CharacterChanged()) << step.name;
+  }
 }
 
 TEST_F(GlobalKeyTest, InitEditInstallsTheHandlerForTheMenus) {

@@ -101,6 +101,41 @@ def AreasOf(locations):
     return [area for area, numbers in AREAS.items() if numbers & locations]
 
 
+# Figures of the published rules (GURPS 3rd edition, Revised) that the sample genres once
+# had wrong: a trait's cost at each of its levels and the bonuses it gives, and a skill's
+# difficulty and defaults. A trait of every genre must be defined in each; the others are
+# checked where they are defined.
+PUBLISHED_TRAITS = [
+    # name, cost at each level, bonuses given (None: not checked), in every genre
+    ("Wealth (Comfortable)", [10], None, True),
+    ("Wealth (Wealthy)", [20], None, True),
+    ("Wealth (Very Wealthy)", [30], None, True),
+    ("Wealth (Filthy Rich)", [50], None, True),
+    ("Multimillionaire", [25, 50, 75, 100, 125], None, True),
+    ("Poverty (Struggling)", [-10], None, True),
+    ("Poverty (Poor)", [-15], None, True),
+    ("Poverty (Dead Broke)", [-25], None, True),
+    ("Pacifism (Self-Defense Only)", [-15], None, True),
+    ("Pacifism (Cannot Kill)", [-15], None, True),
+    ("Pacifism (Total Nonviolence)", [-30], None, True),
+    ("Fat", [-10, -20], [], False),
+    ("Overweight", [-5], None, True),
+    ("Luck", [15], None, True),
+    ("Extraordinary Luck", [30], None, True),
+    ("Youth", [-2, -4, -6], None, True),
+    ("Age", [-3 * years for years in range(1, 31)], None, True),
+]
+# Traits whose published levels differ in cost by uneven steps: one trait with levels
+# cannot carry them, so each level is a trait of its own and these names stay undefined.
+LEVELLED_BY_NAME = ["Wealth", "Poverty", "Pacifism"]
+PUBLISHED_SKILLS = [
+    # name, difficulty, the published defaults (those naming a skill the genre lacks are
+    # left out there)
+    ("Leadership", "M/A", ["ST-5"]),
+    ("Navigation", "M/H", ["IQ-5", "Astronomy-5", "Seamanship-5"]),
+    ("Mathematics", "M/H", ["IQ-6"]),
+]
+
 # Weapons used with these skills are firearms: they give Acc, Malf and RoF.
 FIREARM_SKILLS = ("Guns", "Beam Weapons", "Gunner")
 
@@ -735,6 +770,7 @@ class Checker:
                 self.Problem(None, "%r is defined as %s" % (name, " and ".join(sorted(kinds))))
         self.CheckCategories()
         self.CheckPackageOverlaps()
+        self.CheckPublishedFigures()
         read_bonuses = self.BonusesTheRulesRead()
         for symbol in self.Symbols():
             kind = symbol.kind
@@ -763,6 +799,50 @@ class Checker:
                 self.Problem(None, "counter %r is not defined in a counter section"
                              % symbol.name)
         return self.problems
+
+    def Defined(self, name, kinds):
+        for symbol in self.reader.table.get(name, []):
+            if symbol.kind in kinds and symbol.listed:
+                return symbol
+        return None
+
+    def CheckPublishedFigures(self):
+        for name, costs, bonuses, everywhere in PUBLISHED_TRAITS:
+            trait = self.Defined(name, ADVANTAGE_KINDS)
+            if trait is None:
+                if everywhere:
+                    self.Problem(None, "trait %r is missing" % name)
+                continue
+            fields = trait.fields
+            have = [fields["initial"] + level * fields["increment"]
+                    for level in range(fields["maximum"])]
+            if have != costs:
+                self.Problem(trait, "%r costs %s by level, published %s" % (name, have, costs))
+            given = sorted(target.name for target, _, _, _ in fields["bonuses"])
+            if bonuses is not None and given != sorted(bonuses):
+                self.Problem(trait, "%r gives %s, published %s" % (name, given, bonuses))
+        for name in LEVELLED_BY_NAME:
+            trait = self.Defined(name, ADVANTAGE_KINDS)
+            if trait is not None:
+                self.Problem(trait, "%r has levels of uneven cost; define each level as a trait"
+                             % name)
+        for name, difficulty, defaults in PUBLISHED_SKILLS:
+            skill = self.Defined(name, ("skill",))
+            if skill is None:
+                continue
+            fields = skill.fields
+            if fields["difficulty"] != difficulty:
+                self.Problem(skill, "%r is %s, published %s"
+                             % (name, fields["difficulty"], difficulty))
+            have = {target.name + text for target, text in fields["defaults"]}
+            wanted = set()
+            for entry in defaults:
+                source = re.match(r"^(.*?)[-+*/][\d.]+$", entry).group(1)
+                if source in ATTRIBUTES or self.Defined(source, ("skill",)):
+                    wanted.add(entry)
+            if have != wanted:
+                self.Problem(skill, "%r defaults to %s, published %s"
+                             % (name, sorted(have), sorted(wanted)))
 
     def CheckCategories(self):
         for category, kinds in self.reader.section_kinds.items():
@@ -948,6 +1028,10 @@ def ReadGenre(path):
         problems.append("the default tech level lies outside the minimum and maximum")
     if len(lines[9]) > 999:
         problems.append("data-file line longer than 999 characters")
+    # The campaign budget: optional lines, each a whole number and a note.
+    for text, label in zip(lines[10:12], ("starting points", "starting money")):
+        if text.strip() and not re.match(r"^\s*\d+(\D|$)", text):
+            problems.append("the %s is not a whole number" % label)
     return lines[9].split(), problems
 
 
@@ -1024,6 +1108,18 @@ SELF_TEST_CASES = [
      "covers arms (locations 8), not arms"),
     ("armour missing from the table", "type equipment\nTin Hat;PD1 DR1 Covers: 3-4;5,1\n",
      "no entry in the table of armour areas"),
+    ("trait at a cost not published", "type disadvantage\nFat;-20/0\n",
+     "'Fat' costs [-20] by level, published [-10, -20]"),
+    ("trait with a bonus not published", "type bonus\nDodge Bonus\ntype disadvantage\n"
+     "Fat;-10/-10;2;-1 Dodge Bonus\n", "'Fat' gives ['Dodge Bonus'], published []"),
+    ("trait missing", "type quirk\nQ\n", "trait 'Wealth (Filthy Rich)' is missing"),
+    ("levels of uneven cost in one trait", "type advantage\nWealth;10/10;5\n",
+     "'Wealth' has levels of uneven cost"),
+    ("skill default not published", "type skill\nLeadership;M/A;IQ-5\n",
+     "'Leadership' defaults to ['IQ-5'], published ['ST-5']"),
+    ("published default missing",
+     "type skill\nSeamanship;M/E;IQ-4\nNavigation;M/H;Seamanship-5\n",
+     "'Navigation' defaults to ['Seamanship-5'], published ['IQ-5', 'Seamanship-5']"),
     ("package gives equipment in the skill list",
      "type equipment\nE;;1,1\ntype package\nP;0/0;;E@1\n", "gives 'E', a equipment"),
 ]
