@@ -492,6 +492,13 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
 
 using namespace tools;
 
+std::vector<std::string_view> AcceptedOptions() {
+  std::vector<std::string_view> options = {"--help", "--version", monoOption};
+  for (const CommandEntry& entry : Commands()) options.push_back(entry.option);
+  for (const OptionSpec& spec : optionSpecs) options.push_back(spec.name);
+  return options;
+}
+
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   const std::string& first = arguments[0];

@@ -4,6 +4,7 @@ import collections
 import html.parser
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import unittest
@@ -350,19 +351,32 @@ class ToolsTest(QuorvineTest):
         self.copy_fixture("savefile", "knight.TPL")
 
         def complete(*words):
-            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(words)}); "
+            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(map(shlex.quote, words))}); "
                       "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvine; printf '%s\\n' \"${COMPREPLY[@]}\"")
             result = subprocess.run(["bash", "-c", script], cwd=self.characters, capture_output=True,
                                     text=True, env={**os.environ, "QUORVINE_DIR": DATA})
             return sorted(filter(None, result.stdout.split("\n")))
 
+        shutil.copy(os.path.join(DATA, "characters", "Dana_Rey.SAV"), self.characters)
+        # knight.TPL names the genre "Fantasy", which RULES.GEN (and no sample genre) defines.
+        self.write("RULES.GEN", genre_file("Fantasy", "rules.dta"))
         self.assertEqual(complete("--s"), ["--sheet"])
+        self.assertEqual(complete("--m"), ["--mono"])
         self.assertEqual(complete("--sheet", "FAN"), ["FANTASY"])
         self.assertEqual(complete("--sheet", "FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
-        self.assertEqual(complete("--diff", "FANTASY", "k"), ["knight"])
+        # Only the characters of the genre asked for; all when the genre cannot be told.
+        cases = [(("--sheet", "FANTASY", ""), ["Aldra_Va", "Aldra_Ve"]),
+                 (("--diff", "MODERN", "Dana_Rey", ""), ["Dana_Rey"]),
+                 (("--diff", "rules", "k"), ["knight"]),
+                 (("--check", "NOSUCH", ""), ["Aldra_Va", "Aldra_Ve", "Dana_Rey", "knight"]),
+                 (("FANTASY", ""), ["Aldra_Va", "Aldra_Ve"]),
+                 (("--mono", "MOD"), ["MODERN"]),
+                 (("--mono", "MODERN", ""), ["Dana_Rey"])]
+        for words, offered in cases:
+            with self.subTest(words=words):
+                self.assertEqual(complete(*words), offered)
         self.assertEqual(complete("--sheet", "FANTASY", "Aldra_Ve", "--t"), ["--text"])
         self.assertEqual(complete("--check", "FANTASY", "--q"), ["--quirk-limit"])
-        self.assertEqual(complete("FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
 
     def test_a_build_that_was_not_installed_finds_the_source_data(self):
         if os.path.isdir("/usr/local/share/quorvine"):
