@@ -45,7 +45,7 @@ std::FILE* OpenRequiredSupportFile(std::string_view name) {
   PutText(SupportFileNotFoundText(name));
   PutLineEnd();
   PutText("Press ENTER to finish");
-  GetKey();
+  WaitForKey();
   PutLineEnd();
   if (std::FILE* readme = OpenSupportFile("README.1ST")) {
     ShowSection(readme, -1, false);
