@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -241,6 +242,16 @@ void Take(Symbol* symbol, int16_t levelDelta = 0, int16_t setLevel = 0, int16_t 
 float PointsByKind(SymbolKind selector);
 // The same without disadvantages and quirks.
 float PointsWithoutDisadvantages(SymbolKind selector);
+
+// ---- The genre's budget ----
+
+// The genre's starting points less the grand total (negative when overspent); none when the
+// genre gives no budget.
+std::optional<float> PointsLeft();
+// The genre's starting money less `moneySpent`; none when the genre gives no budget.
+std::optional<int32_t> MoneyLeft();
+// Whether a point total is over a budget (with 0.05 of tolerance for the half points).
+bool OverBudget(float total, float budget);
 
 // ---- Bonuses and modifiers ----
 

@@ -1,6 +1,7 @@
 // The pop-up views over the edit screen: encumbrance, description, counters, point summary,
 // cash spent, armor, memory usage and the reminder.
 
+#include <optional>
 #include <string>
 
 #include "character/character.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr uint8_t red = 4;
 constexpr std::size_t descriptionCapacity = 1000;
+// The point summary's labels take 34 columns and its figures 7.
+constexpr int16_t summaryFigureEnd = 41;
 
 Window PopUpWindow(Window& window, int16_t left, int16_t top, int16_t right, int16_t bottom,
                    std::string_view title, const char border[8], bool wrap = false) {
@@ -162,13 +165,21 @@ void ShowPointSummary() {
   PutLineEnd();
   PutText(" TOTAL POINTS (no disads/quirks): ");
   WriteReal(PointsWithoutDisadvantages(SymbolKind::unknown), 7, 1);
+  if (const std::optional<float> left = PointsLeft()) {
+    // Its figure ends in the column of the figures above, without blanks after the colon.
+    PutLineEnd();
+    PutRightAligned("Points left: " + FixedDecimalText(*left, 1), summaryFigureEnd);
+  }
   WaitForKey();
   HideWindow(window);
   SelectOutput(previous);
 }
 
 void ShowCashSpent() {
-  ShowNote("Total cash spent is $" + std::to_string(TheCharacter().moneySpent));
+  std::string text = "Total cash spent is $" + std::to_string(TheCharacter().moneySpent);
+  if (const std::optional<int32_t> left = MoneyLeft())
+    text += ".  Money left: $" + std::to_string(*left);
+  ShowNote(text);
 }
 
 void ShowArmor() {

@@ -97,7 +97,10 @@ void RedrawScreen() {
 
 namespace edit_internal {
 
-void ClearHistory() { TheHistory() = History{}; }
+void ClearHistory() {
+  TheHistory() = History{};
+  RememberBudgetState();
+}
 
 EditStep::EditStep(std::string label) {
   History& h = TheHistory();
@@ -122,16 +125,18 @@ void ResetHistory() {
   h.open.reset();
   h.latest = nullptr;
   h.latest = h.saved = Snapshot();
+  RememberBudgetState();
 }
 
 void CharacterSaved() {
   CloseOpenStep();
   TheHistory().saved = Snapshot();
   SetChanged(false);
+  NoteNewBudgetOverrun();
 }
 
 void UndoOrRedo(bool redo) {
-  Window previous = OutputWindow();
+  OutputScope scope;
   for (;;) {
     std::optional<std::string> label = redo ? MakeAgain() : TakeBack();
     std::string note;
@@ -141,12 +146,10 @@ void UndoOrRedo(bool redo) {
     } else {
       note = redo ? "Nothing to redo" : "Nothing to undo";
     }
-    char scanCode = 0;
-    const char key = ShowNoteForKey(note, scanCode);
-    if (key != 0 || (scanCode != ScanCode::AltU && scanCode != ScanCode::AltR)) break;
-    redo = scanCode == ScanCode::AltR;
+    const Key key = ShowNoteForKey(note);
+    if (key != undoKey && key != redoKey) break;
+    redo = key == redoKey;
   }
-  SelectOutput(previous);
 }
 
 std::size_t UndoableSteps() {

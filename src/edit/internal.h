@@ -41,6 +41,12 @@ class EditStep {
 // Forgets every step and what was saved (program start and every test).
 void ClearHistory();
 
+// Notes whether the character is over the genre's budget of points, as it was saved or loaded.
+void RememberBudgetState();
+// After a save: "NAME is N points over the budget of B." when the character was not over the
+// budget at the last save or load but is now.
+void NoteNewBudgetOverrun();
+
 // Comment blocks the comment editor made (outside the character's pool), so that only those
 // are freed when a comment is removed.
 char* NewCommentBlock();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "file/file.h"
+#include "text/text.h"
 #include "wio/wio.h"
 
 namespace {
@@ -115,6 +116,41 @@ void ReadLimit(std::FILE* file, const Limit& limit, const std::string& fileName,
   }
 }
 
+// The campaign budget's lines after the data-file line.
+struct BudgetLine {
+  std::string_view label;
+  std::optional<int32_t> GenreRecord::*field;
+};
+
+constexpr BudgetLine budgetLines[] = {
+    {"starting points", &GenreRecord::startingPoints},
+    {"starting money", &GenreRecord::startingMoney},
+};
+constexpr size_t budgetLineLength = 199;
+
+// A whole number at the start of the line (after blanks), the rest of the line ignored. A
+// missing or blank line gives no budget, so genre files without these lines read as before.
+void ReadBudgetLine(std::FILE* file, const BudgetLine& line, const std::string& fileName,
+                    GenreRecord& record) {
+  const std::string text = ReadText(file, budgetLineLength);
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return;
+  size_t end = start;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  const std::optional<int64_t> value =
+      ParseWholeNumber(std::string_view(text).substr(start, end - start), 0, INT32_MAX);
+  if (!value) {
+    PutText("The ");
+    PutText(line.label);
+    PutText(" in the file ");
+    PutText(fileName);
+    PutText(" is not an unsigned number.");
+    PutLineEnd();
+    return;
+  }
+  record.*line.field = static_cast<int32_t>(*value);
+}
+
 // The three places genre files are looked for, in order.
 std::vector<std::string> SearchPatterns() {
   return {std::string(genrePattern), "../" + std::string(genrePattern),
@@ -199,6 +235,7 @@ bool LoadGenre(std::string_view name) {
   State().authors = ReadText(file, authorsLength);
   for (const Limit& limit : limits) ReadLimit(file, limit, fileName, record);
   State().dataFiles = ReadText(file, dataFilesLength);
+  for (const BudgetLine& line : budgetLines) ReadBudgetLine(file, line, fileName, record);
   std::fclose(file);
   SetGenre(record);
   return true;

@@ -3,6 +3,7 @@
 // Genre files (*.GEN): the chosen genre's name and limits, and its list of data files.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ struct GenreRecord {
   uint16_t maximumTechLevel = 15;
   uint16_t maximumAttributeDefault = 40;
   uint16_t maximumSkillDefault = 40;
+  // The campaign's budget, from the two optional lines after the data-file line; none when the
+  // genre gives no such line.
+  std::optional<int32_t> startingPoints;
+  std::optional<int32_t> startingMoney;
 };
 
 // The current genre record.

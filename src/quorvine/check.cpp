@@ -203,9 +203,11 @@ class CharacterCheck {
   void Limits() {
     using sheet::RealText;
     const float total = PointsByKind(SymbolKind::unknown);
-    if (request_.budget && total > *request_.budget + 0.05f)
-      Report(0, RealText(0, 1, total) + " points, over the budget of " +
-                    RealText(0, 1, *request_.budget));
+    // Without --budget the genre's starting points are the budget.
+    std::optional<float> budget = request_.budget;
+    if (!budget && Genre().startingPoints) budget = static_cast<float>(*Genre().startingPoints);
+    if (budget && OverBudget(total, *budget))
+      Report(0, RealText(0, 1, total) + " points, over the budget of " + RealText(0, 1, *budget));
     const float disadvantages = -PointsByKind(SymbolKind::disadvantage);
     if (request_.disadvantageLimit && disadvantages > *request_.disadvantageLimit + 0.05f)
       Report(0, RealText(0, 1, disadvantages) + " points of disadvantages, over the limit of " +

@@ -47,7 +47,8 @@ constexpr std::string_view usageText =
     "             writes the one sheet asked for to FILE, -o - to standard output\n"
     "  --diff     show what differs between two characters; exit status 1 when they differ\n"
     "  --check    with names: check the characters against the genre (unknown items,\n"
-    "             modifiers that do not apply, unmet prerequisites, and the limits given);\n"
+    "             modifiers that do not apply, unmet prerequisites, and the limits given,\n"
+    "             the budget being the genre's starting points unless --budget is given);\n"
     "             without: check the genre's data files (errors, warnings, undefined names)\n"
     "             exit status 1 when anything was found\n"
     "  --explain  where a name of the data files is defined, overridden and used\n"
@@ -490,6 +491,13 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
 }  // namespace tools
 
 using namespace tools;
+
+std::vector<std::string_view> AcceptedOptions() {
+  std::vector<std::string_view> options = {"--help", "--version", monoOption};
+  for (const CommandEntry& entry : Commands()) options.push_back(entry.option);
+  for (const OptionSpec& spec : optionSpecs) options.push_back(spec.name);
+  return options;
+}
 
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};

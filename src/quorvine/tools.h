@@ -33,6 +33,9 @@ struct ToolRequest {
 // The option for screens without colours; main takes it out before the others are read.
 inline constexpr std::string_view monoOption = "--mono";
 
+// Every option the command line accepts: the tools, their options, --help, --version, --mono.
+std::vector<std::string_view> AcceptedOptions();
+
 // Reads the program arguments (after the program name).
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments);
 // Answers the requests that need no game data (help, version, bad usage) and gives their exit

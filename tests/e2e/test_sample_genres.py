@@ -8,7 +8,8 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import BINARY, DATA, QuorvineTest, buy_chainmail_suit, new_character, wait_for_all
+from e2e_support import (BINARY, DATA, QuorvineTest, answer, buy_chainmail_suit, new_character,
+                          wait_for_all)
 
 FIXTURES = os.path.join(DATA, "characters")
 SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
@@ -77,6 +78,46 @@ class SampleGenreTest(QuorvineTest):
         q.keys("q")
         q.wait_for("ally want to quit? (y/n)")
         q.keys("y")
+        self.assertEqual(q.exit_status(), 0)
+
+    def test_the_fantasy_budget_shows_what_is_left_and_a_save_notes_the_overrun_once(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        q.keys("M-p")
+        wait_for_all(q, "TOTAL POINTS:     0.0", "Points left: 100.0")
+        q.keys("Space")
+        q.keys("M-c")
+        q.wait_for("Total cash spent is $0.  Money left: $1000")
+        q.keys("Space")
+        q.wait_for("Q-Quit from Quorvine")
+
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("s")
+        q.wait_for("skill categories shown")
+        q.keys("m", "m", "m", "Enter")
+        q.wait_for("Melee Combat shown")
+        q.keys("b", "Space")
+        q.wait_for("P-Enter points")
+        q.keys("p")
+        answer(q, "Enter the number of skill points:", "120")
+        q.wait_for("120.0 points")
+        q.keys("M-p")
+        q.wait_for("Points left: -20.0")
+        q.keys("Space")
+        q.keys("Escape", "Escape", "Escape")
+        q.wait_for("Q-Quit from Quorvine")
+
+        for noted in (True, False):
+            q.keys("s")
+            q.wait_for("Character saved to disk")
+            q.keys("Space")
+            if noted:
+                q.wait_for("Tester is 20 points over the budget of 100.")
+                q.keys("Space")
+            screen = q.wait_for("Q-Quit from Quorvine")
+            self.assertNotIn("over the budget", screen)
+        q.keys("q")
         self.assertEqual(q.exit_status(), 0)
 
     def test_sheet_of_a_modern_officer_shows_acc_tech_levels_and_its_images(self):

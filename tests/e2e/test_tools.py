@@ -4,6 +4,7 @@ import collections
 import html.parser
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import unittest
@@ -139,7 +140,11 @@ class ToolsTest(QuorvineTest):
 
     def test_check_of_characters(self):
         self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Ba.SAV")
+        # Without --budget the genre's starting points are the budget; --budget overrides them.
         result = self.run_tool("--check", "FANTASY", "Aldra_Ve")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, "Aldra_Ve.SAV: 123 points, over the budget of 100\n", ""))
+        result = self.run_tool("--check", "FANTASY", "Aldra_Ve", "--budget", "123")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
         result = self.run_tool("--check", "FANTASY", "Aldra_Ba", "Aldra_Ve", "--budget", "130",
                                "--disadvantage-limit", "40", "--quirk-limit", "1")
@@ -346,19 +351,32 @@ class ToolsTest(QuorvineTest):
         self.copy_fixture("savefile", "knight.TPL")
 
         def complete(*words):
-            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(words)}); "
+            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(map(shlex.quote, words))}); "
                       "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvine; printf '%s\\n' \"${COMPREPLY[@]}\"")
             result = subprocess.run(["bash", "-c", script], cwd=self.characters, capture_output=True,
                                     text=True, env={**os.environ, "QUORVINE_DIR": DATA})
             return sorted(filter(None, result.stdout.split("\n")))
 
+        shutil.copy(os.path.join(DATA, "characters", "Dana_Rey.SAV"), self.characters)
+        # knight.TPL names the genre "Fantasy", which RULES.GEN (and no sample genre) defines.
+        self.write("RULES.GEN", genre_file("Fantasy", "rules.dta"))
         self.assertEqual(complete("--s"), ["--sheet"])
+        self.assertEqual(complete("--m"), ["--mono"])
         self.assertEqual(complete("--sheet", "FAN"), ["FANTASY"])
         self.assertEqual(complete("--sheet", "FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
-        self.assertEqual(complete("--diff", "FANTASY", "k"), ["knight"])
+        # Only the characters of the genre asked for; all when the genre cannot be told.
+        cases = [(("--sheet", "FANTASY", ""), ["Aldra_Va", "Aldra_Ve"]),
+                 (("--diff", "MODERN", "Dana_Rey", ""), ["Dana_Rey"]),
+                 (("--diff", "rules", "k"), ["knight"]),
+                 (("--check", "NOSUCH", ""), ["Aldra_Va", "Aldra_Ve", "Dana_Rey", "knight"]),
+                 (("FANTASY", ""), ["Aldra_Va", "Aldra_Ve"]),
+                 (("--mono", "MOD"), ["MODERN"]),
+                 (("--mono", "MODERN", ""), ["Dana_Rey"])]
+        for words, offered in cases:
+            with self.subTest(words=words):
+                self.assertEqual(complete(*words), offered)
         self.assertEqual(complete("--sheet", "FANTASY", "Aldra_Ve", "--t"), ["--text"])
         self.assertEqual(complete("--check", "FANTASY", "--q"), ["--quirk-limit"])
-        self.assertEqual(complete("FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
 
     def test_a_build_that_was_not_installed_finds_the_source_data(self):
         if os.path.isdir("/usr/local/share/quorvine"):

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,42 @@ TEST_F(GenreTest, LimitWithoutANumberKeepsTheNewRecordValue) {
   EXPECT_EQ(Genre().maximumAttributeDefault, fresh.maximumAttributeDefault);
   EXPECT_EQ(Genre().maximumSkillDefault, 12);
   EXPECT_EQ(GenreDataFiles(), "ONE.DAT TWO.DAT");
+}
+
+TEST_F(GenreTest, BudgetLinesAfterTheDataFileLine) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;  // after the data-file line
+    std::optional<int32_t> points, money;
+    std::vector<std::string> screen;
+  } cases[] = {
+      {"none, as old genre files", {}, std::nullopt, std::nullopt, {}},
+      {"both, the rest of a line ignored", {"100 starting points", "  15000 dollars"}, 100, 15000,
+       {}},
+      {"points only", {"150"}, 150, std::nullopt, {}},
+      {"blank lines give none", {"", "   "}, std::nullopt, std::nullopt, {}},
+      {"no number",
+       {"lots", "-5"},
+       std::nullopt,
+       std::nullopt,
+       {"The starting points in the file budget.GEN is not an unsigned number.",
+        "The starting money in the file budget.GEN is not an unsigned number."}},
+      {"beyond a LONGINT", {"0", "2147483648"}, 0, std::nullopt,
+       {"The starting money in the file budget.GEN is not an unsigned number."}},
+  };
+  for (const Case& c : cases) {
+    std::string file = "2\r\nBudget\r\nd\r\na\r\n3\r\n0\r\n4\r\n14\r\n12\r\nA.DAT\r\n";
+    for (const char* line : c.lines) file += std::string(line) + "\r\n";
+    std::ofstream(Work() / "budget.GEN", std::ios::binary) << file;
+    UseMemoryConsole(25);
+    SelectOutput(MainScreen());
+    ASSERT_TRUE(LoadGenre("budget")) << c.name;
+    EXPECT_EQ(Genre().startingPoints, c.points) << c.name;
+    EXPECT_EQ(Genre().startingMoney, c.money) << c.name;
+    EXPECT_EQ(Genre().maximumSkillDefault, 12) << c.name;
+    EXPECT_EQ(GenreDataFiles(), "A.DAT") << c.name;
+    EXPECT_EQ(Screen(), c.screen) << c.name;
+  }
 }
 
 TEST_F(GenreTest, TextsAreCutToTheirLengths) {

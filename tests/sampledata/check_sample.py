@@ -1051,6 +1051,10 @@ def ReadGenre(path):
         problems.append("the default tech level lies outside the minimum and maximum")
     if len(lines[9]) > 999:
         problems.append("data-file line longer than 999 characters")
+    # The campaign budget: optional lines, each a whole number and a note.
+    for text, label in zip(lines[10:12], ("starting points", "starting money")):
+        if text.strip() and not re.match(r"^\s*\d+(\D|$)", text):
+            problems.append("the %s is not a whole number" % label)
     return lines[9].split(), problems
 
 
