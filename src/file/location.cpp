@@ -138,7 +138,7 @@ std::FILE* OpenSupportFile(std::string_view name, bool required) {
   WriteNotFound(name);
   PutLineEnd();
   PutText("Press ENTER to finish");
-  GetKey();
+  WaitForKey();
   PutLineEnd();
   if (std::FILE* readme = OpenSupportFile("README.1ST", false)) {
     ShowSection(readme, -1, false);

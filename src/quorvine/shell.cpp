@@ -100,7 +100,7 @@ constexpr MenuEntry mainMenu[] = {
     {"R-Rename character", Rename},
     {"N-New character", SwitchCharacter},
     {"D-Debug data files", ShowUndefinedSymbols},
-    {"Q-Quit from Quorvine", [] { CallGlobalKey(ScanCode::AltX, 13); }},
+    {"Q-Quit from Quorvine", [] { CallGlobalKey(Key::Alt('X'), menuContext); }},
 };
 
 [[noreturn]] void MainMenu() {
