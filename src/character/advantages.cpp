@@ -264,6 +264,7 @@ void RecalcMovement() {
 }
 
 void RecalcAll() {
+  if (RecalcPutOff()) return;
   RulesScope scope;
   RecalcSkills();
   RecalcMovement();

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "file/file.h"
 #include "file/internal.h"
@@ -38,6 +40,31 @@ std::optional<pid_t> TemporaryOwner(const std::string& fileName, const std::stri
     owner = owner * 10 + (fileName[i] - '0');
   }
   return static_cast<pid_t>(owner);
+}
+
+// Temporaries written and not yet renamed or removed. An exit on the way (a fatal stop, a
+// signal that ends the program) skips their owners' destructors, so they go at exit. Never
+// destroyed, so it outlives every other static.
+std::vector<std::string>& LiveTemporaries() {
+  static auto* live = new std::vector<std::string>;
+  return *live;
+}
+
+void RemoveLiveTemporaries() {
+  for (const std::string& temporary : LiveTemporaries()) unlink(temporary.c_str());
+  LiveTemporaries().clear();
+}
+
+void TrackTemporary(const std::string& temporary) {
+  static const bool removedAtExit = std::atexit(RemoveLiveTemporaries) == 0;
+  (void)removedAtExit;
+  LiveTemporaries().push_back(temporary);
+}
+
+// The temporary is gone (renamed or removed): unlinking it at exit could hit another file.
+void ForgetTemporary(std::string& temporary) {
+  std::erase(LiveTemporaries(), temporary);
+  temporary.clear();
 }
 
 bool ProcessIsRunning(pid_t process) {
@@ -89,7 +116,9 @@ std::vector<std::string> StaleTemporaries(const std::string& path) {
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
 
 FileReplacement::~FileReplacement() {
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
+  ForgetTemporary(temporary_);
 }
 
 bool FileReplacement::Write(std::string_view bytes) {
@@ -119,6 +148,7 @@ bool FileReplacement::Write(std::string_view bytes) {
     return false;
   }
   temporary_ = temporary;
+  TrackTemporary(temporary_);
   int error = 0;
   if (fchmod(descriptor, NewFileMode(exists ? &old : nullptr)) != 0 ||
       !WriteAll(descriptor, bytes) || fsync(descriptor) != 0)
@@ -127,7 +157,7 @@ bool FileReplacement::Write(std::string_view bytes) {
   if (error != 0) {
     reason_ = std::strerror(error);
     unlink(temporary_.c_str());
-    temporary_.clear();
+    ForgetTemporary(temporary_);
     return false;
   }
   return true;
@@ -141,10 +171,10 @@ bool FileReplacement::Commit() {
   if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     reason_ = std::strerror(errno);
     unlink(temporary_.c_str());
-    temporary_.clear();
+    ForgetTemporary(temporary_);
     return false;
   }
-  temporary_.clear();
+  ForgetTemporary(temporary_);
   return true;
 }
 

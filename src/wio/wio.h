@@ -67,8 +67,9 @@ using LineSink = std::function<void(std::string_view line)>;
 void UseStreamConsole(LineSink sink);
 // A sink writing each line (Cp437AsUtf8 with caret controls) and "\n" to the stream.
 LineSink LinesTo(std::FILE* stream);
-// Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
-// lost: at the next key read, in the program's normal flow, before the terminal is restored.
+// Installs the function that runs when a signal from outside ends the program (any but KILL
+// and the faults) or the terminal is lost: at the next key read, in the program's normal flow,
+// before the terminal is restored.
 void SetTerminationHook(void (*hook)());
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();

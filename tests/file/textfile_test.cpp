@@ -153,6 +153,24 @@ TEST_F(FileReplacementTest, NothingChangesBeforeTheCommitAndAnUncommittedTempora
   EXPECT_EQ(Files(), std::vector<std::string>{"Bob.SAV"});
 }
 
+// An exit that skips the destructor (a fatal stop, a signal ending the program) still takes
+// the temporary with it; a committed file stays.
+TEST_F(FileReplacementTest, AnExitOnTheWayRemovesTheTemporary) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string reason;
+    if (!ReplaceFile("Ann.SAV", "done", reason)) _exit(2);
+    auto* pending = new FileReplacement("Bob.SAV");
+    if (!pending->Write("new")) _exit(2);
+    std::exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Ann.SAV"});
+}
+
 TEST_F(FileReplacementTest, RefusesAReadOnlyFileOrOneThatIsNotRegular) {
   TempTree::Write(Here("Bob.SAV"), "old");
   fs::permissions(Here("Bob.SAV"), fs::perms(0444));
