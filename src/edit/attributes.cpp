@@ -11,6 +11,8 @@ using namespace edit_internal;
 namespace {
 
 enum : uint8_t { rowST = 0, rowDX = 1, rowIQ = 2, rowHT = 3 };
+// F1's topic in the attribute editor and its menu, beside the key table below.
+constexpr int16_t attributesTopic = 3;
 
 void DrawRow(uint8_t row, bool highlighted) {
   Window panel = AttributesWindow();

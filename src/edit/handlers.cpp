@@ -14,6 +14,8 @@ using namespace edit_internal;
 
 namespace {
 
+// F1's topic in the item menus and the category lists' menu.
+constexpr int16_t itemCommandsTopic = 12;
 constexpr char unlistedMenuItems[] = "E-Enter unlisted item";
 constexpr char equipmentMenuItems[] =
     "C-Add comment,L-Buy/sell lots,M-Choose modifiers,E-Enter unlisted,U-Set in-use flag,"
