@@ -157,6 +157,7 @@ class DataFile {
     if (!source_.ReadLogical(raw)) return false;
     const std::size_t normalised = NormaliseLine(raw, line_);
     Reader().rawLine = raw;
+    Reader().reportedOnLine.clear();
     Reader().line = std::string_view(line_, normalised);
     Position().lineNumber = source_.StartLine();
     current_ = Reader().line;
@@ -284,7 +285,7 @@ uint32_t CurrentLineNumber() { return Position().lineNumber; }
 
 bool ReadDataFile(std::string_view name) {
   PositionScope position(name);
-  std::FILE* handle = OpenSupportFile(name, false);
+  std::FILE* handle = OpenSupportFile(name);
   if (handle == nullptr) return false;
   // The buffers are large; the file object lives on the heap, not the stack.
   auto file = std::make_unique<DataFile>(handle);

@@ -133,7 +133,8 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
   size_t longest = 0;
   for (const std::string& item : items) longest = std::max(longest, item.size());
 
-  Window previous = OutputWindow();
+  // The menu is hidden when PickOne returns; output goes back where it went before.
+  OutputScope scope;
   Window menu = MenuWindow();
   ConsoleWindow place = QueryWindow(menu);
   MoveWindow(menu, place.left, place.top, static_cast<int16_t>(place.left + longest + 1),
@@ -151,26 +152,10 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
     HideWindow(menu);
     if (CommandOf(key)(run, key)) break;
   }
-  // The menu is hidden now; output goes back where it went before.
-  SelectOutput(previous);
   return run.result;
 }
 
 void SetGlobalKeyHandler(GlobalKeyHandler handler) { Hooks().globalKey = handler; }
-
-std::string MenuItems(std::span<const MenuEntry> entries) {
-  std::string items;
-  for (const MenuEntry& entry : entries) {
-    if (!items.empty()) items += ',';
-    items += entry.label;
-  }
-  return items;
-}
-
-const MenuEntry* PickEntry(std::span<const MenuEntry> entries, int16_t helpTopic) {
-  const uint16_t choice = PickOne(MenuItems(entries), helpTopic);
-  return choice == 0 || choice > entries.size() ? nullptr : &entries[choice - 1];
-}
 
 bool CallGlobalKey(Key key, uint8_t context) {
   return Hooks().globalKey ? Hooks().globalKey(key, context) : false;

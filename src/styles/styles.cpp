@@ -146,7 +146,7 @@ std::string WithStyleTextAsCharacterData(std::string_view content) {
 }  // namespace
 
 bool CopyStyleSheet(const std::function<void(std::string_view line)>& writeLine) {
-  std::FILE* file = OpenSupportFile("QUORVINE.CSS", false);
+  std::FILE* file = OpenSupportFile("QUORVINE.CSS");
   if (file == nullptr) {
     ShowAlert("The styles file \"QUORVINE.CSS\" was not found");
     return false;
