@@ -76,6 +76,7 @@ TEST(SaveFileNameTest, CutsToEightAndKeepsFilesInTheDirectory) {
       {"template", "Bob", "TPL", "Bob.TPL"},
       {"slashes", "../../etc/passwd", "SVX", ".._.._et.SVX"},
       {"embedded NUL", std::string("A\0B", 3), "SAV", "A_B.SAV"},
+      {"control characters", "B\ax\x1b[2J\x7f", "SAV", "B_x_[2J_.SAV"},
       {"other characters untouched", "O'Hara.x", "SAV", "O'Hara.x.SAV"},
   };
   for (const Case& test : cases)
