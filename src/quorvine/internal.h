@@ -88,15 +88,29 @@ class DataTrace : public ReaderTrace {
 
  private:
   struct Places {
+    const Symbol* symbol = nullptr;
     SourcePlace defined;
     SourcePlace firstUsed;
     bool isDefined = false;
   };
-  std::unordered_map<const Symbol*, Places> places_;
+  // The symbol's entry, at its traceSlot (which another trace may have set: the entry must
+  // name the symbol); null when there is none.
+  const Places* Find(const Symbol* symbol) const;
+  void Add(const Symbol* symbol, const Places& places);
+  // The places learnt, one entry per symbol in the order first met.
+  std::vector<Places> places_;
   std::optional<SourcePlace> overridden_;
 };
 
+// Writes a tool's text to standard output (`output` "-", control bytes made visible), to the
+// file `output` names, or else to `defaultName`; false after saying why it could not.
+bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
+                     const std::string& defaultName, std::string_view what);
+// A file name made of the character's name and an extension (".txt"), as the sheet's is.
+std::string CharacterFileName(std::string_view extension);
+
 int RunSheet(const ToolRequest& request);
+int RunJson(const ToolRequest& request);
 int RunCheck(const ToolRequest& request);
 int RunDiff(const ToolRequest& request);
 int RunExplain(const ToolRequest& request);
