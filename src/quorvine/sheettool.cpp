@@ -15,9 +15,10 @@
 namespace tools {
 namespace {
 
-// The sheet's text as a file holds it: the text sheet as UTF-8, the XHTML sheet as written.
+// The sheet's text as a file holds it: the text sheet as UTF-8 with its control characters
+// made visible as standard output shows them, the XHTML sheet as written.
 std::string SheetText(SheetFormat format) {
-  if (format == SheetFormat::text) return Cp437AsUtf8(TextSheet(), false);
+  if (format == SheetFormat::text) return WithCaretControls(Cp437AsUtf8(TextSheet(), false));
   return SheetDocument(format == SheetFormat::web);
 }
 
