@@ -72,6 +72,14 @@ std::vector<std::string> StaleTemporaries(const std::string& path);
 // byte written as the UTF-8 of the character the screen shows for it.
 std::string XmlText(std::string_view text);
 
+// Whether a character of a name must not stand in a file name made from it: "/" would leave
+// the directory, NUL would cut the name and control characters (ESC, BEL, ...) would act on a
+// terminal that lists it. Such characters become "_".
+inline bool UnfitForFileName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '/' || byte < 0x20 || byte == 0x7F;
+}
+
 // Byte-wise equality after folding a to z to upper case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
