@@ -56,8 +56,8 @@ void StartNewCharacter(const std::string& name) {
 bool TakeRecoveredCopy() {
   std::optional<RecoveredCopy> copy = FindRecoveredCopy();
   if (!copy) return false;
-  const char key = AskKey("A recovered copy of " + copy->name + " from " + copy->date +
-                          " exists. Load it (y/n)?");
+  const char key = TheRulesDialogue().AskKey("A recovered copy of " + copy->name + " from " +
+                                             copy->date + " exists. Load it (y/n)?");
   if (key != 'y' && key != 'Y') {
     RemoveRecoveryFile();
     return false;
