@@ -73,6 +73,10 @@ std::vector<std::string> StaleTemporaries(const std::string& path);
 // byte written as the UTF-8 of the character the screen shows for it.
 std::string XmlText(std::string_view text);
 
+// A file name as the screen shows it (and the tools write it): a name in UTF-8 in code page
+// 437; any other name as it is.
+std::string ShownFileName(std::string_view name);
+
 // Byte-wise equality after folding a to z to upper case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 

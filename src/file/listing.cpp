@@ -8,6 +8,7 @@
 
 #include "file/file.h"
 #include "file/internal.h"
+#include "text/text.h"
 #include "wio/wio.h"
 
 using namespace file_internal;
@@ -92,13 +93,15 @@ bool ListFiles(std::string_view title, std::string_view pattern, bool directorie
         PutText(" ");
       }
     }
-    const std::string_view shown = ShownName(names[i]);
+    const std::string shown(ShownName(ShownFileName(names[i])));
     PutText(shown);
     for (size_t width = shown.size(); width < 8; ++width) PutChar(' ');
   }
   PutLineEnd();
   return true;
 }
+
+std::string ShownFileName(std::string_view name) { return Utf8ToCp437(name); }
 
 void WriteCurrentDirectory() {
   std::vector<char> buffer(256);

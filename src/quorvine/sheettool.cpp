@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "character/character.h"
+#include "file/file.h"
 #include "html/html.h"
 #include "quorvine/internal.h"
 #include "textsheet/textsheet.h"
@@ -36,7 +37,7 @@ bool WriteOneSheet(const std::string& name, const ToolRequest& request) {
   }
   const std::string fileName = request.output ? *request.output : DefaultFileName(request.format);
   if (const std::string reason = StoreSheet(fileName, text); !reason.empty()) {
-    Complain("the sheet \"" + fileName + "\" could not be written: " + reason);
+    Complain("the sheet \"" + ShownFileName(fileName) + "\" could not be written: " + reason);
     return false;
   }
   return true;

@@ -113,7 +113,7 @@ namespace {
 bool MayReplace(const std::string& path, std::string_view name) {
   std::optional<std::string> other = OtherCharacterIn(path, name);
   if (!other) return true;
-  const char key = AskKey(path + " holds the character " + *other + ". Replace it (y/n)?");
+  const char key = AskKey(ShownFileName(path) + " holds the character " + *other + ". Replace it (y/n)?");
   return key == 'y' || key == 'Y';
 }
 
@@ -139,7 +139,8 @@ bool SaveCharacter(bool asTemplate) {
   }
   RemoveRecoveryFile();
   if (!exportWritten || !exportFile.Commit()) {
-    ShowAlert(saveFile.Path() + " was saved, but " + exportFile.Path() +
+    ShowAlert(ShownFileName(saveFile.Path()) + " was saved, but " +
+              ShownFileName(exportFile.Path()) +
               " could not be written: " + exportFile.Reason());
     return true;
   }
