@@ -59,7 +59,7 @@ constexpr ArmorArea armorAreas[] = {
 }  // namespace
 
 void ShowEncumbrance() {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window = PopUpWindow(State().encumbrance, 26, 10, 56, 20, "Encumbrance", singleBorder);
   RaiseWindow(window);
   ClearWindow();
@@ -101,7 +101,6 @@ void ShowEncumbrance() {
   SetTextColour(Profile::noteFore);
   WaitForKey();
   HideWindow(window);
-  SelectOutput(previous);
 }
 
 void ShowDescription() {
@@ -141,7 +140,7 @@ void ShowCounters() {
 }
 
 void ShowPointSummary() {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window = PopUpWindow(State().pointSummary, 10, 3, 70, 16, "Summary of character points",
                               doubleBorder);
   RaiseWindow(window);
@@ -172,7 +171,6 @@ void ShowPointSummary() {
   }
   WaitForKey();
   HideWindow(window);
-  SelectOutput(previous);
 }
 
 void ShowCashSpent() {
@@ -202,7 +200,7 @@ void ShowArmor() {
 }
 
 void ShowMemoryUsage() {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window =
       PopUpWindow(State().memoryUsage, 10, 5, 70, 11, "Summary of memory usage", doubleBorder);
   RaiseWindow(window);
@@ -214,7 +212,6 @@ void ShowMemoryUsage() {
   }
   WaitForKey();
   HideWindow(window);
-  SelectOutput(previous);
 }
 
 void ShowReminder(std::string_view text) {

@@ -14,6 +14,8 @@ using namespace edit_internal;
 
 namespace {
 
+// F1's topic in the item menus and the category lists' menu.
+constexpr int16_t itemCommandsTopic = 12;
 constexpr char unlistedMenuItems[] = "E-Enter unlisted item";
 constexpr char equipmentMenuItems[] =
     "C-Add comment,L-Buy/sell lots,M-Choose modifiers,E-Enter unlisted,U-Set in-use flag,"
@@ -163,47 +165,77 @@ bool IsBlank(const char* text) {
   return true;
 }
 
-}  // namespace
+// What a list key does to the highlighted symbol; true when the character may have changed.
+using ListCommand = bool (*)(Symbol* symbol);
 
-bool CategoryKeyHandler(char key, char extendedKey, Symbol* symbol) {
-  if (symbol == nullptr) return false;
-  if (symbol->kind != SymbolKind::category) return ItemKeyHandler(key, extendedKey, symbol);
-  key = UpperCase(key);
-  if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == KeyCode::enter || key == '+') {
-    const KindSet kinds = KindBit(symbol->itemKind);
-    if (symbol->itemKind != SymbolKind::modifier) BrowseList(false, kinds, symbol, {});
-    BrowseList(true, kinds, symbol, ItemKeyHandler);
-    return true;
-  }
-  if (key == ' ') {
-    if (PickOne(unlistedMenuItems, itemCommandsTopic) != 1) return false;
-    EnterUnlistedItem(symbol->itemKind);
-    return true;
-  }
+bool OpenCategory(Symbol* category) {
+  const KindSet kinds = KindBit(category->itemKind);
+  if (category->itemKind != SymbolKind::modifier) BrowseList(false, kinds, category, {});
+  BrowseList(true, kinds, category, ItemKeyHandler);
+  return true;
+}
+
+bool UnlistedInCategory(Symbol* category) {
+  if (PickOne(unlistedMenuItems, itemCommandsTopic) != 1) return false;
+  EnterUnlistedItem(category->itemKind);
+  return true;
+}
+
+// One more (raise) or one less of the item; a modifier is added to or removed from the item
+// being modified.
+bool ChangeItem(Symbol* symbol, bool raise) {
+  const bool modifier = symbol->kind == SymbolKind::modifier;
+  EditStep step(modifier ? ModifierLabel(symbol, raise) : LevelLabel(symbol, raise ? 1 : -1));
+  if (modifier && raise)
+    AttachModifier(ItemBeingModifiedTaken(), symbol);
+  else if (modifier)
+    DetachModifier(ItemBeingModifiedTaken(), symbol);
+  else
+    Take(symbol, raise ? 1 : -1);
+  return true;
+}
+bool RaiseItem(Symbol* symbol) { return ChangeItem(symbol, true); }
+bool LowerItem(Symbol* symbol) { return ChangeItem(symbol, false); }
+
+// Letters are matched folded to upper case.
+constexpr KeyBinding<ListCommand> categoryKeys[] = {
+    {Keys::Enter, OpenCategory, "open the category"},
+    {Key::Character('+'), OpenCategory, "open the category"},
+    {Keys::Space, UnlistedInCategory, "enter an unlisted item"},
+};
+
+constexpr KeyBinding<ListCommand> itemKeys[] = {
+    {Keys::Enter, RaiseItem, "take one more (a level, an item, the modifier)"},
+    {Key::Character('+'), RaiseItem, "take one more (a level, an item, the modifier)"},
+    {Key::Character('-'), LowerItem, "one less (a level, an item, the modifier)"},
+    {Keys::Space, ItemMenu, "the item's menu"},
+};
+
+// A key of a list: its row, or the Alt-key commands for the other extended keys, or "not
+// understood".
+bool ListKey(std::span<const KeyBinding<ListCommand>> table, Key key, Symbol* symbol) {
+  key = key.Upper();
+  if (key.IsExtended()) return GlobalKey(key, ScreenContext(symbol));
+  if (const KeyBinding<ListCommand>* row = FindBinding(table, key)) return row->command(symbol);
   ShowAlert(notUnderstood);
   return false;
 }
 
-bool ItemKeyHandler(char key, char extendedKey, Symbol* symbol) {
+}  // namespace
+
+std::vector<KeyGist> CategoryKeys() { return KeyGists(categoryKeys); }
+
+std::vector<KeyGist> ItemKeys() { return KeyGists(itemKeys); }
+
+bool CategoryKeyHandler(Key key, Symbol* symbol) {
   if (symbol == nullptr) return false;
-  key = UpperCase(key);
-  if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == KeyCode::enter || key == '+' || key == '-') {
-    const bool raise = key != '-';
-    const bool modifier = symbol->kind == SymbolKind::modifier;
-    EditStep step(modifier ? ModifierLabel(symbol, raise) : LevelLabel(symbol, raise ? 1 : -1));
-    if (modifier && raise)
-      AttachModifier(ItemBeingModifiedTaken(), symbol);
-    else if (modifier)
-      DetachModifier(ItemBeingModifiedTaken(), symbol);
-    else
-      Take(symbol, raise ? 1 : -1);
-    return true;
-  }
-  if (key == ' ') return ItemMenu(symbol);
-  ShowAlert(notUnderstood);
-  return false;
+  if (symbol->kind != SymbolKind::category) return ItemKeyHandler(key, symbol);
+  return ListKey(categoryKeys, key, symbol);
+}
+
+bool ItemKeyHandler(Key key, Symbol* symbol) {
+  if (symbol == nullptr) return false;
+  return ListKey(itemKeys, key, symbol);
 }
 
 void EditComment(Symbol* symbol) {

@@ -136,7 +136,7 @@ void CharacterSaved() {
 }
 
 void UndoOrRedo(bool redo) {
-  Window previous = OutputWindow();
+  OutputScope scope;
   for (;;) {
     std::optional<std::string> label = redo ? MakeAgain() : TakeBack();
     std::string note;
@@ -146,12 +146,10 @@ void UndoOrRedo(bool redo) {
     } else {
       note = redo ? "Nothing to redo" : "Nothing to undo";
     }
-    char scanCode = 0;
-    const char key = ShowNoteForKey(note, scanCode);
-    if (key != 0 || (scanCode != ScanCode::AltU && scanCode != ScanCode::AltR)) break;
-    redo = scanCode == ScanCode::AltR;
+    const Key key = ShowNoteForKey(note);
+    if (key != undoKey && key != redoKey) break;
+    redo = key == redoKey;
   }
-  SelectOutput(previous);
 }
 
 std::size_t UndoableSteps() {

@@ -15,10 +15,6 @@ namespace edit_internal {
 
 inline constexpr char notUnderstood[] = "I don't understand that key.  F1 will display brief help";
 
-// Help topics of the edit screens.
-inline constexpr int16_t editMenuTopic = 1, attributesTopic = 3, otherEditsTopic = 8,
-                         magicTopic = 9, itemCommandsTopic = 12;
-
 // The context the Alt keys get for a highlighted symbol: the kind of the screen it is on.
 uint8_t ScreenContext(const Symbol* symbol);
 // A points text read as a real number, else as a whole number, else none.

@@ -12,6 +12,7 @@
 #include "edit/edit.h"
 #include "edit/internal.h"
 #include "file/file.h"
+#include "file/file_screen.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"
 

@@ -14,20 +14,19 @@
 std::string ProgramDirectory();
 // The path of `name` in `directory`: the exact name first, else a case-insensitive match.
 std::optional<std::string> FindInDirectory(const std::string& directory, std::string_view name);
-// Opens a support file for reading (binary); null when absent. A missing required file
-// writes its message, shows README.1ST and stops the program.
-std::FILE* OpenSupportFile(std::string_view name, bool required);
-// Writes one numbered section of a section file into the output window; -1 writes every line.
-void ShowSection(std::FILE* file, int16_t section, bool pauseAtEnd);
-// The two opening screens of QUORVINE.SCR (only without program arguments); the file is required.
-void ShowOpeningScreens();
-// Lists the files matching a wildcard pattern ("*.GEN", "../*.GEN", a path into the program
-// directory), or with `directories` the subdirectories ("*"); false when nothing matches.
-bool ListFiles(std::string_view title, std::string_view pattern, bool directories);
-// The names ListFiles lists (without the pattern's directory part), sorted ignoring case.
+// Opens a support file for reading (binary); null, after reporting why, when it cannot be read
+// or is in none of the places.
+std::FILE* OpenSupportFile(std::string_view name);
+// As OpenSupportFile, but a file in none of the places is left for the caller to report.
+std::FILE* OpenFoundSupportFile(std::string_view name);
+// The message of a support file in none of the places.
+std::string SupportFileNotFoundText(std::string_view name);
+// The files matching a wildcard pattern ("*.GEN", "../*.GEN", a path into the program
+// directory), or with `directories` the subdirectories ("*"), without the pattern's directory
+// part, sorted ignoring case.
 std::vector<std::string> MatchingFiles(std::string_view pattern, bool directories);
-// Writes the current directory's path.
-void WriteCurrentDirectory();
+// The current directory's path ("." when it cannot be had).
+std::string CurrentDirectoryText();
 // Reads up to and including the next line end (LF, CR LF or a lone CR), or to the end of the file.
 void SkipLine(std::FILE* file);
 

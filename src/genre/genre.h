@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The genre record; a limit whose line holds no number keeps the value shown here.
 struct GenreRecord {
@@ -30,12 +31,13 @@ const std::string& GenreDataFiles();
 // Back to a new record and an empty data-file line (tests).
 void ResetGenre();
 
-// Lets the user choose a genre (or takes the first program argument), loads it and returns its
-// data-file line. Stops the program when no genre file exists.
-std::string ChooseGenre();
 // Loads one genre file into the genre record and the data-file line; false when it is missing
 // or not a genre file of version 2 (its message written).
 bool LoadGenre(std::string_view name);
-// The short listing (names of the first place holding genre files) or, with details, the
-// name, description, authors and tech levels of each genre there.
-void ListGenres(bool details);
+// The description and the authors of the genre file last loaded.
+const std::string& GenreDescription();
+const std::string& GenreAuthors();
+// The patterns of the three places genre files are looked for, in order.
+std::vector<std::string> GenreSearchPatterns();
+// The genre files of the first of those places that holds any.
+std::vector<std::string> GenreFileNames();

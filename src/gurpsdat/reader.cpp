@@ -284,7 +284,7 @@ uint32_t CurrentLineNumber() { return Position().lineNumber; }
 
 bool ReadDataFile(std::string_view name) {
   PositionScope position(name);
-  std::FILE* handle = OpenSupportFile(name, false);
+  std::FILE* handle = OpenSupportFile(name);
   if (handle == nullptr) return false;
   // The buffers are large; the file object lives on the heap, not the stack.
   auto file = std::make_unique<DataFile>(handle);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "file/file.h"
+#include "file/file_screen.h"
 #include "menu/menu.h"
 #include "profile/profile.h"
 #include "wio/wio.h"
@@ -36,7 +37,7 @@ void ShowHelp(int16_t topic) {
   const Window window = HelpWindow();
   RaiseWindow(window);
   ClearWindow();
-  std::FILE* file = OpenSupportFile("QUORVINE.HLP", false);
+  std::FILE* file = OpenSupportFile("QUORVINE.HLP");
   if (file != nullptr) {
     ShowSection(file, topic, true);
     std::fclose(file);

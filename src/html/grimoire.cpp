@@ -129,7 +129,7 @@ void HeadingRows() {
 }  // namespace
 
 void LoadGrimoire() {
-  std::FILE* file = OpenSupportFile(grimoireFileName, false);
+  std::FILE* file = OpenSupportFile(grimoireFileName);
   if (file == nullptr) {
     ShowAlert(grimoireMissingMessage);
     return;

@@ -4,6 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "wio/key.h"
 
 // The pick-one menu: items "K-Text,K-Text,..."; 0 when cancelled, else the 1-based item number.
 uint16_t PickOne(std::string_view items, int16_t helpTopic);
@@ -19,11 +22,16 @@ std::string MenuItems(std::span<const MenuEntry> entries);
 // PickOne over a table; the chosen entry, or null when the menu was cancelled.
 const MenuEntry* PickEntry(std::span<const MenuEntry> entries, int16_t helpTopic);
 
+// The context the menus give the Alt-key commands.
+inline constexpr uint8_t menuContext = 13;
+// The documented rows of PickOne's key table.
+std::vector<KeyGist> MenuKeys();
+
 // The Alt-key commands, installed by the edit commands; PickOne hands unknown extended keys
-// to it with context 13. Returns false like the edit commands' GlobalKey.
-using GlobalKeyHandler = bool (*)(char extendedKey, uint8_t context);
+// to it with menuContext. Returns false like the edit commands' GlobalKey.
+using GlobalKeyHandler = bool (*)(Key key, uint8_t context);
 void SetGlobalKeyHandler(GlobalKeyHandler handler);
-bool CallGlobalKey(char extendedKey, uint8_t context);
+bool CallGlobalKey(Key key, uint8_t context);
 
 // The help viewer the menu calls on F1, installed by the help module.
 using HelpHandler = void (*)(int16_t topic);

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "file/file.h"
+#include "file/file_screen.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
 #include "wio/wio.h"

@@ -12,8 +12,6 @@
 
 using namespace wio;
 
-uint16_t UsableHeight = 0;
-
 namespace {
 
 constexpr size_t argumentTextCapacity = 200;
@@ -55,27 +53,20 @@ void StepBack() {
   }
 }
 
-// Pops a window up with a text and waits for a key, which it returns (0 and the scan code in
-// `scanCode` for an extended key); the output window is given back after.
-char PopUp(Window window, std::string_view text, std::string_view suffix, char& scanCode) {
-  Window previous = OutputWindow();
+// Pops a window up with a text and waits for a key, which it returns; the output window is
+// given back after.
+Key PopUp(Window window, std::string_view text, std::string_view suffix) {
+  OutputScope scope;
   RaiseWindow(window);
   ClearWindow();
   HideCursor();
   PutText(text);
   // A stream has no key to press.
   if (!State().backEnd->Streaming()) PutText(suffix);
-  const char key = GetKey();
-  scanCode = key == 0 ? GetKey() : 0;
+  const Key key = ReadKey();
   HideWindow(window);
   ShowCursor();
-  SelectOutput(previous);
   return key;
-}
-
-void PopUp(Window window, std::string_view text, std::string_view suffix) {
-  char scanCode = 0;
-  PopUp(window, text, suffix, scanCode);
 }
 
 // The line editor; with escapeCancels, Esc ends it at once with false and the text empty.
@@ -83,11 +74,9 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
   int16_t startColumn = CursorColumn(), startRow = CursorRow();
   text.clear();
   for (;;) {
-    char key = GetKey();
-    if (key == 0) {
-      GetKey();  // extended keys have no meaning here
-      continue;
-    }
+    const Key pressed = ReadKey();
+    if (pressed.IsExtended()) continue;  // extended keys have no meaning here
+    const char key = pressed.character();
     if (key == KeyCode::enter) {
       PutLineEnd();
       return true;
@@ -165,9 +154,18 @@ void SelectWindow(Window window, bool clear) {
   if (!window) return;
   RaiseWindow(window);
   if (clear) ClearWindow();
-  ConsoleWindow d = QueryWindow(window);
-  UsableHeight = static_cast<uint16_t>(d.framed ? d.bottom - d.top - 1 : d.bottom - d.top + 1);
 }
+
+uint16_t UsableHeight(Window window) {
+  const ConsoleWindow d = QueryWindow(window);
+  return static_cast<uint16_t>(d.framed ? d.bottom - d.top - 1 : d.bottom - d.top + 1);
+}
+
+OutputScope::OutputScope() : previous_(OutputWindow()) {}
+
+OutputScope::OutputScope(Window drawIn) : previous_(OutputWindow()) { SelectOutput(drawIn); }
+
+OutputScope::~OutputScope() { SelectOutput(previous_); }
 
 Window MenuWindow() {
   Window& menu = State().menu;
@@ -180,9 +178,7 @@ void ShowAlert(std::string_view text) { PopUp(AlertWindow(), text, ", press any 
 
 void ShowNote(std::string_view text) { PopUp(NoteWindow(), text, ""); }
 
-char ShowNoteForKey(std::string_view text, char& scanCode) {
-  return PopUp(NoteWindow(), text, "", scanCode);
-}
+Key ShowNoteForKey(std::string_view text) { return PopUp(NoteWindow(), text, ""); }
 
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second) {
   ShowAlert(WithArguments(text, first, second));
@@ -245,7 +241,7 @@ bool AskStringUnlessEscaped(std::string_view text, std::string& answer, uint16_t
 
 void EditString(std::string_view title, std::string_view question, std::string& value,
                 uint16_t capacity) {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window = EditStringWindow();
   SetWindowTitle(window, title);
   RaiseWindow(window);
@@ -255,7 +251,6 @@ void EditString(std::string_view title, std::string_view question, std::string& 
   AskString(question, answer, editStringCapacity);
   HideWindow(window);
   if (!answer.empty()) value = answer.substr(0, capacity);
-  SelectOutput(previous);
 }
 
 void ReadLineEdited(std::string& text, uint16_t capacity) { EditLine(text, capacity, false); }

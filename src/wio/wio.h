@@ -12,19 +12,7 @@
 #include <vector>
 
 #include "text/text.h"
-
-// Scan codes of the extended keys (GetKey returns 0, then one of these).
-namespace ScanCode {
-inline constexpr char F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                      Down = 80, PgDn = 81, ShiftTab = 15, Insert = 82, Delete = 83;
-inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, AltD = 32,
-                      AltC = 46, AltH = 35, AltA = 30, AltU = 22, AltR = 19;
-}  // namespace ScanCode
-
-// Character codes of the keys that are no extended keys.
-namespace KeyCode {
-inline constexpr char backspace = 8, tab = 9, enter = 13, escape = 27;
-}  // namespace KeyCode
+#include "wio/key.h"
 
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
 inline constexpr char singleBorder[9] = "\xDA\xC4\xBF\xB3\xB3\xC0\xC4\xD9";
@@ -76,6 +64,7 @@ void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
 void PushKeys(std::string_view keys);
 void PushExtendedKey(char scanCode);
+void PushKey(Key key);
 // Memory console: called whenever a scripted key is about to be read, so a test can look at the
 // screen while the program waits; an empty function removes it.
 void SetKeyWaitHook(std::function<void()> hook);
@@ -161,10 +150,14 @@ void PutLineEnd();
 void PutNumber(int64_t n, int16_t width);
 // Text right-aligned in at least `width` columns.
 void PutRightAligned(std::string_view text, int16_t width);
-// Waits for a key: a character, or 0 and then (next call) the scan code of an extended key.
-// Ctrl-C and Ctrl-\ give Esc.
+// Waits for a key. Ctrl-C and Ctrl-\ give Esc.
+Key ReadKey();
+// As ReadKey, for the loops where the program's commands work: Ctrl-C and Ctrl-\ give Alt-X.
+Key ReadCommandKey();
+// ReadKey in the PC's two reads: a character, or 0 and then (next call) the scan code of an
+// extended key.
 char GetKey();
-// As GetKey, for the loops where the program's commands work: Ctrl-C and Ctrl-\ give Alt-X.
+// As GetKey, with Ctrl-C and Ctrl-\ as Alt-X.
 char GetCommandKey();
 // Waits for one key press (an extended key's scan code is read too); returns GetKey's first value.
 char WaitForKey();
@@ -183,17 +176,29 @@ Window MainScreen();
 // and the output window stay as they were.
 Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view title,
                   const char border[8], bool wrap, uint8_t background, uint8_t foreground);
-// Raises the window, clears it when asked, and sets UsableHeight.
+// Raises the window and clears it when asked.
 void SelectWindow(Window window, bool clear);
-// Interior row count of the window last given to SelectWindow.
-extern uint16_t UsableHeight;
+// The window's interior row count.
+uint16_t UsableHeight(Window window);
+// Remembers the output window and gives it back when the scope ends; given a window, output
+// goes there meanwhile (a pop-up's drawing target).
+class OutputScope {
+ public:
+  OutputScope();
+  explicit OutputScope(Window drawIn);
+  ~OutputScope();
+  OutputScope(const OutputScope&) = delete;
+  OutputScope& operator=(const OutputScope&) = delete;
+
+ private:
+  Window previous_;
+};
 // The text and ", press any key" in the alert window; waits for a key. Output is given back.
 void ShowAlert(std::string_view text);
 // The text in the note window; waits for a key. Output is given back.
 void ShowNote(std::string_view text);
-// As ShowNote, and returns the key that closed the note: the character, or 0 with the scan code
-// of an extended key in `scanCode`.
-char ShowNoteForKey(std::string_view text, char& scanCode);
+// As ShowNote, and returns the key that closed the note.
+Key ShowNoteForKey(std::string_view text);
 // The text (cut to 200 characters) with the first "%1" and then the first "%2" replaced.
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second);
 void ShowNoteArgs(std::string_view text, std::string_view first, std::string_view second);

@@ -131,14 +131,23 @@ class SampleGenreTest(QuorvineTest):
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         tree = sheet_tree(os.path.join(self.characters, "Dana Reyes.htm"))
 
+        # Both guns are reliable ("Malf Crit."): with no malfunction number the Malf column
+        # stays hidden; ranges and ST are in the description of the equipment list.
         weapons = table_rows(tree, "weapons")
-        self.assertEqual(weapons[0], ["Weapon", "Damage", "Skill", "Acc", "Rcl", "Malf", "RoF"])
+        self.assertEqual(weapons[0], ["Weapon", "Damage", "Skill", "Acc", "Rcl", "RoF"])
         self.assertEqual(row_starting(weapons, "9mm Service Pistol, With Laser Sight"),
                          ["9mm Service Pistol, With Laser Sight", "2+2 Cru", "16", "+2", "-1",
-                          "17", "3~"])
+                          "3~"])
         self.assertEqual(row_starting(weapons, "12-Gauge Pump Shotgun"),
-                         ["12-Gauge Pump Shotgun", "4+0 Cru", "13", "+5", "-3", "17", "2~"])
+                         ["12-Gauge Pump Shotgun", "4+0 Cru", "13", "+5", "-3", "2~"])
         self.assertEqual(row_starting(weapons, "Police Baton")[3], "")
+        equipment = [cells for table in tree.iter("table") if table.get("class") == "equipment"
+                     for cells in ([["".join(cell.itertext()).strip() for cell in tr
+                                     if cell.tag in ("td", "th")] for tr in table.iter("tr")])]
+        self.assertEqual(row_starting(equipment, "12-Gauge Pump Shotgun")[-1],
+                         "Cr/4 Acc+5 SS 12 1/2D 25 Max 150 ST 11 Rcl-3 Malf Crit. Shots 7 RoF 2~")
+        self.assertEqual(row_starting(equipment, "Police Cruiser")[-1],
+                         "Top speed 130 mph. 5 occupants. Radio and light bar.")
 
         skills = table_rows(tree, "skills")
         self.assertEqual(row_starting(skills, "Guns (Pistol)/TL"),

@@ -17,11 +17,10 @@ namespace {
 using GlobalKeyTest = EditTest;
 using GlobalKeyDeathTest = EditTest;
 
-constexpr uint8_t menuContext = 13;
 
 TEST_F(GlobalKeyDeathTest, AltXWithoutChangesQuitsAtOnce) {
   SetChanged(false);
-  EXPECT_EXIT(GlobalKey(ScanCode::AltX, menuContext), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(GlobalKey(Key::Extended(ScanCode::AltX), menuContext), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
@@ -32,7 +31,7 @@ TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
     EXPECT_EXIT(
         {
           PushKeys(answer);
-          GlobalKey(ScanCode::AltX, menuContext);
+          GlobalKey(Key::Extended(ScanCode::AltX), menuContext);
         },
         ::testing::ExitedWithCode(0), "");
   }
@@ -41,9 +40,9 @@ TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
 TEST_F(GlobalKeyTest, AltXWithChangesAsksAndStaysOnOtherKeys) {
   SetChanged(true);
   PushKeys("n");
-  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltX), menuContext));
   PushKeys(std::string(1, '\0') + ScanCode::AltX);
-  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltX), menuContext));
   // The question wraps in the prompt window.
   EXPECT_TRUE(Showed("This character may have been changed since it was last saved.  Do you re"));
   EXPECT_TRUE(Showed("ally want to quit? (y/n)"));
@@ -75,7 +74,7 @@ TEST_F(GlobalKeyTest, AltSSavesAndClearsChanged) {
   SetFieldText(c().name, "Hero");
   SetChanged(true);
   PushKeys(" ");
-  EXPECT_FALSE(GlobalKey(ScanCode::AltS, static_cast<uint8_t>(SymbolKind::skill)));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltS), static_cast<uint8_t>(SymbolKind::skill)));
   EXPECT_TRUE(std::filesystem::exists(directory.path() / "Hero.SAV"));
   EXPECT_FALSE(CharacterChanged());
 }
@@ -86,7 +85,7 @@ TEST_F(GlobalKeyTest, AltSThatFailsKeepsChanged) {
   std::filesystem::create_directory(directory.path() / "Hero.SAV");  // cannot be written
   SetChanged(true);
   PushKeys("  ");
-  GlobalKey(ScanCode::AltS, 0);
+  GlobalKey(Key::Extended(ScanCode::AltS), 0);
   EXPECT_TRUE(CharacterChanged());
 }
 
@@ -118,7 +117,7 @@ TEST_F(GlobalKeyTest, ASaveNotesOnceThatTheCharacterWentOverTheBudget) {
     SetChanged(true);
     seenRows.clear();
     PushKeys(step.noted ? "  " : " ");
-    GlobalKey(ScanCode::AltS, menuContext);
+    GlobalKey(Key::Alt('S'), menuContext);
     EXPECT_TRUE(Showed("Character saved to disk")) << step.name;
     EXPECT_EQ(Showed(note), step.noted) << step.name;
     EXPECT_FALSE(CharacterChanged()) << step.name;
@@ -128,7 +127,7 @@ TEST_F(GlobalKeyTest, ASaveNotesOnceThatTheCharacterWentOverTheBudget) {
 TEST_F(GlobalKeyTest, InitEditInstallsTheHandlerForTheMenus) {
   c().moneySpent = 120;
   PushKeys(" ");
-  EXPECT_FALSE(CallGlobalKey(ScanCode::AltC, menuContext));
+  EXPECT_FALSE(CallGlobalKey(Key::Extended(ScanCode::AltC), menuContext));
   EXPECT_TRUE(Showed("Total cash spent is $120"));
 }
 
@@ -149,7 +148,7 @@ TEST_F(GlobalKeyTest, EachAltKeyOpensItsView) {
     SCOPED_TRACE(test.shown);
     seenRows.clear();
     PushKeys(" ");
-    EXPECT_FALSE(GlobalKey(test.scanCode, menuContext));
+    EXPECT_FALSE(GlobalKey(Key::Extended(test.scanCode), menuContext));
     EXPECT_TRUE(Showed(test.shown));
   }
 }
@@ -182,7 +181,7 @@ TEST_F(GlobalKeyTest, AttributesPopupGoesBackHiddenOverCoveringScreens) {
 
 TEST_F(GlobalKeyTest, AltAOnAnEquipmentCategoryLeavesThePanelHidden) {
   PushKeys(" ");
-  CategoryKeyHandler(0, ScanCode::AltA, Find("Gear", SymbolKind::category));
+  CategoryKeyHandler(Key::Alt('A'), Find("Gear", SymbolKind::category));
   EXPECT_TRUE(QueryWindow(AttributesWindow()).hidden);
 }
 

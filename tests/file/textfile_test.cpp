@@ -92,7 +92,7 @@ TEST(OpenRegularFile, ASupportFileThatIsAFifoIsReportedAndPassedOver) {
   StartScreen();
   ASSERT_EQ(mkfifo((tree.Current() / "QUORVINE.GRI").c_str(), 0644), 0);
   TempTree::Write(tree.Program() / "QUORVINE.GRI", "from the program directory\n");
-  std::FILE* file = OpenSupportFile("QUORVINE.GRI", false);
+  std::FILE* file = OpenSupportFile("QUORVINE.GRI");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(ReadTextLine(file, 80), "from the program directory");
   std::fclose(file);

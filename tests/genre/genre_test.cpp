@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics_screen.h"
 #include "file/file.h"
+#include "genre/genre_screen.h"
 #include "wio/wio.h"
 
 namespace {
@@ -41,6 +43,7 @@ class GenreTest : public ::testing::Test {
     ResetFile();
     ResetGenre();
     UseMemoryConsole(25);
+    SetDiagnosticSink(&ScreenDiagnostics());
     SelectOutput(MainScreen());
   }
   void TearDown() override {
@@ -141,6 +144,7 @@ TEST_F(GenreTest, RejectsFilesThatAreNoGenreFileOfVersion2) {
   for (const Case& c : cases) {
     Copy(c.fixture, Work());
     UseMemoryConsole(25);
+    SetDiagnosticSink(&ScreenDiagnostics());
     SelectOutput(MainScreen());
     ResetGenre();
     const std::string name = fs::path(c.fixture).stem().string();
@@ -252,6 +256,7 @@ TEST_F(GenreTest, ShortListingTakesTheFirstPlaceWithGenres) {
     Copy("fantasy.GEN", places[c.place]);
     Copy("OLD.GEN", places[c.place]);
     UseMemoryConsole(25);
+    SetDiagnosticSink(&ScreenDiagnostics());
     SelectOutput(MainScreen());
     ListGenres(false);
     EXPECT_EQ(Screen(), (std::vector<std::string>{Title(), "  fantasy  OLD"})) << c.name;

@@ -101,7 +101,8 @@ TEST_F(PageTest, MissingStyleSheetIsReportedOnce) {
 }
 
 TEST_F(PageTest, WholeSheetIsWellFormed) {
-  StyleSheet("<style type=\"text/css\">\ntd { color: red; }\n</style>\n");
+  // Style text that is no character data ("&", "<") does not break the page either.
+  StyleSheet("<style type=\"text/css\">\ntd { color: red; }\n/* a & b < c */\n</style>\n");
   SetFieldText(c().nameSuffix, "<the Bold>");
   Arm();
   Take(Find("Brawler", SymbolKind::advantage), 1);

@@ -128,6 +128,14 @@ PUBLISHED_TRAITS = [
 # Traits whose published levels differ in cost by uneven steps: one trait with levels
 # cannot carry them, so each level is a trait of its own and these names stay undefined.
 LEVELLED_BY_NAME = ["Wealth", "Poverty", "Pacifism"]
+# What a player of a genre reaches for at once: (genre name, kind, item name).
+REQUIRED_ITEMS = [
+    ("Quorvine Sample Modern", "skill", "Guns (Light Anti-Armor Weapon)"),
+    ("Quorvine Sample Modern", "equipment", "66mm Light Anti-Armor Weapon"),
+    ("Quorvine Sample Modern", "equipment", "9mm Hollow-Point Ammunition (50)"),
+    ("Quorvine Sample Modern", "equipment", "9mm Armor-Piercing Ammunition (50)"),
+    ("Quorvine Sample Modern", "equipment", "Pepper Spray"),
+]
 PUBLISHED_SKILLS = [
     # name, difficulty, the published defaults (those naming a skill the genre lacks are
     # left out there)
@@ -136,8 +144,12 @@ PUBLISHED_SKILLS = [
     ("Mathematics", "M/H", ["IQ-6"]),
 ]
 
-# Weapons used with these skills are firearms: they give Acc, Malf and RoF.
+# Weapons used with these skills are firearms: they give Acc, Malf (a number, or "Crit." for a
+# reliable arm), the ranges (1/2D, "-" when damage is never halved, and Max), the least ST,
+# and last the RoF, whose text runs to the end.
 FIREARM_SKILLS = ("Guns", "Beam Weapons", "Gunner")
+FIREARM_FIGURES = [("Acc", r"Acc\+\d"), ("Malf", r"Malf (\d|Crit\.)"), ("1/2D", r"1/2D (\d+|-) "),
+                   ("Max", r"Max \d+ "), ("ST", r"(^| )ST \d+ "), ("RoF", r"RoF \S")]
 
 INTEGER = re.compile(r"^[+-]?\d+$")
 REAL = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)$")
@@ -743,8 +755,9 @@ def Damage(text):
 class Checker:
     """The checks of what the character rules need, over a finished Reader."""
 
-    def __init__(self, reader):
+    def __init__(self, reader, genre_name=None):
         self.reader = reader
+        self.genre_name = genre_name
         self.problems = []
 
     def Problem(self, symbol, text):
@@ -821,6 +834,14 @@ class Checker:
             given = sorted(target.name for target, _, _, _ in fields["bonuses"])
             if bonuses is not None and given != sorted(bonuses):
                 self.Problem(trait, "%r gives %s, published %s" % (name, given, bonuses))
+        for genre, kind, name in REQUIRED_ITEMS:
+            if genre == self.genre_name and self.Defined(name, (kind,)) is None:
+                self.Problem(None, "%s %r is missing" % (kind, name))
+        for symbol in self.Symbols():
+            if symbol.kind == "equipment" and symbol.listed and symbol.category is not None \
+                    and symbol.category.name == "Vehicles" and not symbol.fields["description"]:
+                self.Problem(symbol, "vehicle %r has no description of its speed and "
+                             "occupants" % symbol.name)
         for name in LEVELLED_BY_NAME:
             trait = self.Defined(name, ADVANTAGE_KINDS)
             if trait is not None:
@@ -918,10 +939,12 @@ class Checker:
                 self.Problem(symbol, "weapon skill %r is not a skill" % fields["skill_name"])
             if fields["skill_name"].startswith(FIREARM_SKILLS):
                 description = fields["description"]
-                for label, pattern in (("Acc", r"Acc\+\d"), ("Malf", r"Malf \d"),
-                                       ("RoF", r"RoF \S")):
+                for label, pattern in FIREARM_FIGURES:
                     if not re.search(pattern, description):
                         self.Problem(symbol, "firearm without %s" % label)
+                rate = description.partition("RoF ")[2]
+                if any(re.search(pattern, rate) for _, pattern in FIREARM_FIGURES):
+                    self.Problem(symbol, "firearm figures after its RoF are read as the RoF")
         elif fields["skill_name"]:
             self.Problem(symbol, "weapon skill given for an item that is no weapon")
         if weapon["type"] == "armour" and (not weapon["coverage"] or not weapon["DR"]):
@@ -1049,7 +1072,10 @@ def CheckGenre(genre_path):
             continue
         reader.ReadFile(path)
         counts[name] = reader.items_in_file
-    problems += Checker(reader).Run()
+    with open(genre_path, "rb") as f:
+        lines = f.read().decode("ascii").replace("\r", "").split("\n")
+    genre_name = lines[1] if len(lines) > 1 else None
+    problems += Checker(reader, genre_name).Run()
     return reader, counts, problems
 
 
@@ -1095,6 +1121,16 @@ SELF_TEST_CASES = [
     ("firearm without its numbers",
      "type skill\nGuns (Pistol);P/E\ntype equipment\nP;Cr/2 Acc+2 RoF 3~;1,1;Guns (Pistol)\n",
      "firearm without Malf"),
+    ("firearm without its ranges",
+     "type skill\nGuns (Rifle);P/E\ntype equipment\n"
+     "R;Cr/5 Acc+10 SS 12 Malf Crit. Shots 30 RoF 12*;1,1;Guns (Rifle)\n",
+     "firearm without 1/2D"),
+    ("firearm figures after the RoF",
+     "type skill\nGuns (Rifle);P/E\ntype equipment\nR;Cr/5 Acc+10 SS 12 Malf Crit. "
+     "Shots 30 RoF 12* 1/2D 500 Max 3800 ST 9;1,1;Guns (Rifle)\n",
+     "read as the RoF"),
+    ("vehicle without figures", "type equipment\ncategory Vehicles\nSedan;;28000,0\n",
+     "vehicle 'Sedan' has no description"),
     ("weapon skill missing", "type equipment\nW;Cut/sw;1,1;Nothing\n", "is not a skill"),
     ("package gives a skill with prerequisites",
      "type advantage\nA;1/0\ntype skill\nS;P/E;;A\ntype package\nP;0/0;;S@1\n",

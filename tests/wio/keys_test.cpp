@@ -94,6 +94,80 @@ TEST(InterruptKeys, CancelInQuestionsAndQuitWhereCommandsWork) {
   }
 }
 
+TEST(KeyValues, TwoReadsMakeOneKeyThatNamesItself) {
+  struct Case {
+    const char* name;
+    std::string typed;  // as the memory console takes it
+    Key key;
+    const char* shown;
+  } cases[] = {
+      {"letter", "a", Key::Character('a'), "a"},
+      {"plus", "+", Key::Character('+'), "+"},
+      {"Enter", "\r", Keys::Enter, "Enter"},
+      {"Esc", "\x1b", Keys::Escape, "Esc"},
+      {"Tab", "\t", Keys::Tab, "Tab"},
+      {"Space", " ", Keys::Space, "Space"},
+      {"Backspace", "\b", Keys::Backspace, "Backspace"},
+      {"control", "\x01", Key::Character(1), "Ctrl-A"},
+      {"F1", std::string("\0\x3b", 2), Keys::F1, "F1"},
+      {"F10", std::string("\0\x44", 2), Key::Extended(68), "F10"},
+      {"Up", std::string("\0\x48", 2), Keys::Up, "Up"},
+      {"Shift-Tab", std::string("\0\x0f", 2), Keys::ShiftTab, "Shift-Tab"},
+      {"Alt-X", std::string("\0\x2d", 2), Key::Alt('x'), "Alt-X"},
+      {"Alt-U", std::string("\0\x16", 2), Key::Alt('U'), "Alt-U"},
+      {"unnamed extended", std::string("\0\x09", 2), Key::Extended(9), "Extended-9"},
+  };
+  for (const Case& c : cases) {
+    UseMemoryConsole(25);
+    PushKeys(c.typed);
+    const Key read = ReadKey();
+    EXPECT_EQ(read, c.key) << c.name;
+    EXPECT_EQ(read.Name(), c.shown) << c.name;
+    EXPECT_EQ(Key::FromReads(c.typed[0], c.typed.size() > 1 ? c.typed[1] : 0), c.key) << c.name;
+  }
+  EXPECT_NE(Key::Alt('X'), Key::Character('X'));
+  EXPECT_NE(Key::Alt('A'), Key::Alt('B'));
+  EXPECT_EQ(Key::Alt('C').AltLetter(), 'C');
+  EXPECT_EQ(Keys::F1.AltLetter(), 0);
+  EXPECT_EQ(Key::Character('s').Upper(), Key::Character('S'));
+  EXPECT_EQ(Key::Character('1').Upper(), Key::Character('1'));
+  EXPECT_EQ(Key::Alt('s').Upper(), Key::Alt('S'));
+}
+
+TEST(KeyValues, CommandKeysAndTheTwoReadsAgree) {
+  UseMemoryConsole(25);
+  PushKeys("\x03\x03");
+  EXPECT_EQ(ReadCommandKey(), Key::Alt('X'));
+  EXPECT_EQ(ReadKey(), Keys::Escape);
+  // A key whose first half GetKey gave: the next read of either kind finishes it.
+  PushKeys(std::string("\0\x50" "b", 3));
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(GetKey(), ScanCode::Down);
+  EXPECT_EQ(ReadKey(), Key::Character('b'));
+  PushExtendedKey(ScanCode::Down);
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(ReadKey(), Keys::Down);
+}
+
+TEST(KeyTables, TheFirstRowThatTakesTheKeyWins) {
+  constexpr KeyBinding<int> table[] = {
+      {Keys::Enter, 1, "enter"},
+      {Key::AnyLetter(), 2, "letters"},
+      {Key::Character('x'), 3, "never reached"},
+      {Keys::F1, 4, ""},
+  };
+  EXPECT_EQ(FindBinding(table, Keys::Enter)->command, 1);
+  EXPECT_EQ(FindBinding(table, Key::Character('x'))->command, 2);
+  EXPECT_EQ(FindBinding(table, Key::Character('Q'))->command, 2);
+  EXPECT_EQ(FindBinding(table, Keys::F1)->command, 4);
+  EXPECT_EQ(FindBinding(table, Key::Alt('X')), nullptr);
+  EXPECT_EQ(FindBinding(table, Key::Character('1')), nullptr);
+  const std::vector<KeyGist> gists = KeyGists(table);
+  ASSERT_EQ(gists.size(), 3u);
+  EXPECT_EQ(gists[1].key.Name(), "A-Z");
+  EXPECT_EQ(gists[2].gist, "never reached");
+}
+
 TEST(Monochrome, HighlightsAndMarksShowInReverse) {
   struct Case {
     const char* name;

@@ -47,15 +47,32 @@ TEST_F(ServiceTest, OpenWindowIsHiddenAndLeavesOutputAlone) {
   EXPECT_FALSE(QueryWindow(OpenWindow(0, 0, 9, 0, "", noBorder, true, 0, 7)).framed);
 }
 
-TEST_F(ServiceTest, SelectWindowSetsUsableHeight) {
+TEST_F(ServiceTest, SelectWindowRaisesAndUsableHeightIsTheInterior) {
   Window framed = OpenWindow(0, 1, 39, 8, "", doubleBorder, false, 0, 15);
   Window plain = OpenWindow(0, 0, 63, 0, "", noBorder, false, 0, 15);
   SelectWindow(framed, false);
-  EXPECT_EQ(UsableHeight, 6);
+  EXPECT_EQ(UsableHeight(framed), 6);
   EXPECT_EQ(TopmostWindow(), framed);
   SelectWindow(plain, true);
-  EXPECT_EQ(UsableHeight, 1);
+  EXPECT_EQ(UsableHeight(plain), 1);
   EXPECT_EQ(OutputWindow(), plain);
+  // The height follows the window, whichever window was selected last.
+  MoveWindow(framed, 0, 1, 39, 12);
+  EXPECT_EQ(UsableHeight(framed), 10);
+}
+
+TEST_F(ServiceTest, OutputScopeGivesTheOutputWindowBack) {
+  Window popUp = OpenWindow(0, 1, 39, 8, "", doubleBorder, false, 0, 15);
+  {
+    OutputScope scope(popUp);
+    EXPECT_EQ(OutputWindow(), popUp);
+    {
+      OutputScope inner;
+      SelectOutput(MainScreen());
+    }
+    EXPECT_EQ(OutputWindow(), popUp);
+  }
+  EXPECT_EQ(OutputWindow(), MainScreen());
 }
 
 TEST_F(ServiceTest, AlertShowsTextWithSuffixAndHidesAgain) {
