@@ -52,6 +52,7 @@ _quorvine() {
   local command=${COMP_WORDS[first]}
   case $command in
     --sheet) options="--web --text -o" ;;
+    --json) options="-o" ;;
     --check) options="--budget --disadvantage-limit --quirk-limit" ;;
   esac
   case $previous in
@@ -60,7 +61,7 @@ _quorvine() {
   esac
   if ((COMP_CWORD == first)); then
     if [[ $current == -* ]]; then
-      local tools="--sheet --diff --check --explain --help --version --mono"
+      local tools="--sheet --diff --check --explain --json --help --version --mono"
       ((first == 1)) && COMPREPLY=($(compgen -W "${tools// /$'\n'}" -- "$current"))
     else
       COMPREPLY=($(compgen -W "$(_quorvine_genres)" -- "$current"))

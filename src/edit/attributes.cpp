@@ -31,11 +31,19 @@ Symbol* AttributeSymbol(uint8_t row) {
   return Lookup(attributeNames[row], SymbolKind::attribute, nullptr);
 }
 
-void EnterNewLevel(uint8_t row) {
-  if (PickOne("L-Enter new attribute level", attributesTopic) != 1) return;
+void AskNewLevel(uint8_t row) {
   const int16_t level = AskInteger("Enter the new level: ");
   EditStep step(std::string(attributeNames[row]) + " level set to " + std::to_string(level));
   Take(AttributeSymbol(row), 0, level);
+}
+
+// Space's menu.
+constexpr MenuRow<void (*)(uint8_t row)> attributeMenu[] = {
+    {"L-Enter new attribute level", AskNewLevel},
+};
+
+void EnterNewLevel(uint8_t row) {
+  if (const auto* chosen = PickRow(attributeMenu, attributesTopic)) chosen->action(row);
 }
 
 void ChangeByOne(uint8_t row, int16_t change) {

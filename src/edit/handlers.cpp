@@ -14,23 +14,9 @@ using namespace edit_internal;
 
 namespace {
 
-// F1's topic in the item menus and the category lists' menu.
-constexpr int16_t itemCommandsTopic = 12;
-constexpr char unlistedMenuItems[] = "E-Enter unlisted item";
-constexpr char equipmentMenuItems[] =
-    "C-Add comment,L-Buy/sell lots,M-Choose modifiers,E-Enter unlisted,U-Set in-use flag,"
-    "K-Enter a sorting key";
-constexpr char itemMenuItems[] =
-    "C-Add comment,L-Enter level,M-Choose modifiers,E-Enter unlisted,P-Enter points,"
-    "F-Free points/levels";
 constexpr char carriedQuestion[] = "a=always,c=carried,p=in pack,h=on horse,e=elsewhere";
 constexpr char sortingKeyQuestion[] = "Enter a character to be used as a sorting key";
 constexpr uint16_t pointsCapacity = 100;
-
-enum ItemChoice : uint16_t {
-  choiceNone = 0, choiceComment, choiceLevel, choiceModifiers, choiceUnlisted, choiceFifth,
-  choiceSixth
-};
 
 // How the history names the steps.
 std::string WithSign(int32_t value) {
@@ -115,21 +101,51 @@ void SetSortingKey(Symbol* symbol) {
   SetCarried(symbol, '\0', key == KeyCode::enter ? static_cast<char>(noSortChar) : key);
 }
 
-// The fifth and sixth choices of the Space menu mean different things by kind.
-void FifthChoice(Symbol* symbol) {
-  if (symbol->kind == SymbolKind::equipment) {
-    SetInUse(symbol);
-  } else if (IsSkillKind(symbol->kind)) {
+// The commands of the item menus; true when the character may have changed.
+bool Comment(Symbol* symbol) {
+  EditStep step("Comment on " + SymbolDisplayName(symbol));
+  EditComment(symbol);
+  return false;
+}
+
+bool Level(Symbol* symbol) {
+  EnterLevel(symbol);
+  return true;
+}
+
+bool Modifiers(Symbol* symbol) {
+  ChooseModifiers(symbol);
+  return true;
+}
+
+bool Unlisted(Symbol* symbol) {
+  EnterUnlistedItem(symbol->kind);
+  return true;
+}
+
+bool InUse(Symbol* symbol) {
+  SetInUse(symbol);
+  return true;
+}
+
+bool SortingKey(Symbol* symbol) {
+  SetSortingKey(symbol);
+  return true;
+}
+
+// Points mean something for skills and spells, free points or levels for them and for
+// advantages; on other kinds the choices do nothing.
+bool Points(Symbol* symbol) {
+  if (IsSkillKind(symbol->kind)) {
     const float points = AskPoints("Enter the number of skill points: ");
     EditStep step(SymbolDisplayName(symbol) + " points set to " + NumberText(points));
     Take(symbol, 0, 0, 0, 0.0f, points);
   }
+  return true;
 }
 
-void SixthChoice(Symbol* symbol) {
-  if (symbol->kind == SymbolKind::equipment) {
-    SetSortingKey(symbol);
-  } else if (IsSkillKind(symbol->kind)) {
+bool Free(Symbol* symbol) {
+  if (IsSkillKind(symbol->kind)) {
     const float points = AskPoints("Enter the number of \"free\" skill points: ");
     EditStep step(SymbolDisplayName(symbol) + " free points " + SignedNumberText(points));
     Take(symbol, 0, 0, 0, 0.0f, 0.0f, points);
@@ -138,25 +154,36 @@ void SixthChoice(Symbol* symbol) {
     EditStep step(SymbolDisplayName(symbol) + " free levels " + WithSign(levels));
     Take(symbol, 0, 0, levels);
   }
+  return true;
 }
 
+using ItemMenuRow = MenuRow<bool (*)(Symbol* symbol)>;
+
+// The Space menus of items and categories, and F1's topic in them.
+constexpr int16_t itemCommandsTopic = 12;
+constexpr ItemMenuRow equipmentMenu[] = {
+    {"C-Add comment", Comment},        {"L-Buy/sell lots", Level},
+    {"M-Choose modifiers", Modifiers}, {"E-Enter unlisted", Unlisted},
+    {"U-Set in-use flag", InUse},      {"K-Enter a sorting key", SortingKey},
+};
+constexpr ItemMenuRow itemMenu[] = {
+    {"C-Add comment", Comment},        {"L-Enter level", Level},
+    {"M-Choose modifiers", Modifiers}, {"E-Enter unlisted", Unlisted},
+    {"P-Enter points", Points},        {"F-Free points/levels", Free},
+};
+constexpr ItemMenuRow categoryMenu[] = {
+    {"E-Enter unlisted item",
+     [](Symbol* category) {
+       EnterUnlistedItem(category->itemKind);
+       return true;
+     }},
+};
+
 bool ItemMenu(Symbol* symbol) {
-  const bool equipment = symbol->kind == SymbolKind::equipment;
-  switch (PickOne(equipment ? equipmentMenuItems : itemMenuItems, itemCommandsTopic)) {
-    case choiceNone: return false;
-    case choiceComment: {
-      EditStep step("Comment on " + SymbolDisplayName(symbol));
-      EditComment(symbol);
-      return false;
-    }
-    case choiceLevel: EnterLevel(symbol); break;
-    case choiceModifiers: ChooseModifiers(symbol); break;
-    case choiceUnlisted: EnterUnlistedItem(symbol->kind); break;
-    case choiceFifth: FifthChoice(symbol); break;
-    case choiceSixth: SixthChoice(symbol); break;
-    default: break;
-  }
-  return true;
+  const ItemMenuRow* chosen = symbol->kind == SymbolKind::equipment
+                                  ? PickRow(equipmentMenu, itemCommandsTopic)
+                                  : PickRow(itemMenu, itemCommandsTopic);
+  return chosen != nullptr && chosen->action(symbol);
 }
 
 bool IsBlank(const char* text) {
@@ -176,9 +203,8 @@ bool OpenCategory(Symbol* category) {
 }
 
 bool UnlistedInCategory(Symbol* category) {
-  if (PickOne(unlistedMenuItems, itemCommandsTopic) != 1) return false;
-  EnterUnlistedItem(category->itemKind);
-  return true;
+  const ItemMenuRow* chosen = PickRow(categoryMenu, itemCommandsTopic);
+  return chosen != nullptr && chosen->action(category);
 }
 
 // One more (raise) or one less of the item; a modifier is added to or removed from the item

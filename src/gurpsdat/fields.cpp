@@ -1,11 +1,13 @@
 // Reader state, line normalisation, field primitives, messages and item publication.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "diagnostics/diagnostics.h"
 #include "gurpsdat/gurpsdat.h"
@@ -179,22 +181,43 @@ Diagnostic AtCurrentLine(Severity severity, std::string text) {
   return diagnostic;
 }
 
+namespace {
+
+// Quoted lines are cut to this many characters, "..." marking the cut.
+constexpr std::size_t quotedLineLength = 200;
+
+// False when the message was already reported for the current line: a line of a thousand
+// commas gets one comma error, not a thousand.
+bool FirstOnLine(const std::string& text) {
+  std::vector<std::string>& reported = Reader().reportedOnLine;
+  if (std::find(reported.begin(), reported.end(), text) != reported.end()) return false;
+  reported.push_back(text);
+  return true;
+}
+
+}  // namespace
+
 void ReportError(std::string_view message, std::string_view argument) {
   std::string formatted;
   Format(formatted, message, argument);
-  std::string text = "ERROR--" + formatted + "\n in line, \"";
-  text += Reader().rawLine;
+  Reader().errorSeen = true;
+  std::string text = "ERROR--" + formatted;
+  if (!FirstOnLine(text)) return;
+  const std::string_view raw = Reader().rawLine;
+  text += "\n in line, \"";
+  text += raw.substr(0, quotedLineLength);
+  if (raw.size() > quotedLineLength) text += "...";
   text += '"';
   Diagnostic diagnostic = AtCurrentLine(Severity::error, std::move(text));
   diagnostic.breakBefore = true;
   Report(diagnostic);
-  Reader().errorSeen = true;
 }
 
 void ReportWarning(std::string_view message, std::string_view argument) {
   std::string formatted;
   Format(formatted, message, argument);
-  Report(AtCurrentLine(Severity::warning, "WARNING--" + formatted));
+  std::string text = "WARNING--" + formatted;
+  if (FirstOnLine(text)) Report(AtCurrentLine(Severity::warning, std::move(text)));
 }
 
 // A symbol made for a reference to a name not seen before.
@@ -223,8 +246,7 @@ Symbol* DefineItem() {
   ReaderState& reader = Reader();
   const std::string_view name = NextField(reader.line, ';');
   if (name.empty()) return nullptr;
-  for (char c : name)
-    if (c == ',') ReportError("Names should not contain a comma");
+  if (name.find(',') != std::string_view::npos) ReportError("Names should not contain a comma");
 
   Symbol* symbol = Define(name, reader.currentKind, reader.currentCategory);
   if (symbol == nullptr) {

@@ -157,6 +157,7 @@ class DataFile {
     if (!source_.ReadLogical(raw)) return false;
     const std::size_t normalised = NormaliseLine(raw, line_);
     Reader().rawLine = raw;
+    Reader().reportedOnLine.clear();
     Reader().line = std::string_view(line_, normalised);
     Position().lineNumber = source_.StartLine();
     current_ = Reader().line;

@@ -157,20 +157,6 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
 
 void SetGlobalKeyHandler(GlobalKeyHandler handler) { Hooks().globalKey = handler; }
 
-std::string MenuItems(std::span<const MenuEntry> entries) {
-  std::string items;
-  for (const MenuEntry& entry : entries) {
-    if (!items.empty()) items += ',';
-    items += entry.label;
-  }
-  return items;
-}
-
-const MenuEntry* PickEntry(std::span<const MenuEntry> entries, int16_t helpTopic) {
-  const uint16_t choice = PickOne(MenuItems(entries), helpTopic);
-  return choice == 0 || choice > entries.size() ? nullptr : &entries[choice - 1];
-}
-
 bool CallGlobalKey(Key key, uint8_t context) {
   return Hooks().globalKey ? Hooks().globalKey(key, context) : false;
 }

@@ -96,7 +96,15 @@ class DataTrace : public ReaderTrace {
   std::optional<SourcePlace> overridden_;
 };
 
+// Writes a tool's text to standard output (`output` "-", control bytes made visible), to the
+// file `output` names, or else to `defaultName`; false after saying why it could not.
+bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
+                     const std::string& defaultName, std::string_view what);
+// A file name made of the character's name and an extension (".txt"), as the sheet's is.
+std::string CharacterFileName(std::string_view extension);
+
 int RunSheet(const ToolRequest& request);
+int RunJson(const ToolRequest& request);
 int RunCheck(const ToolRequest& request);
 int RunDiff(const ToolRequest& request);
 int RunExplain(const ToolRequest& request);

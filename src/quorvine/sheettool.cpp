@@ -1,10 +1,12 @@
-// --sheet: the sheets of several characters in one run, to their files or standard output.
+// --sheet and --json: sheets of several characters, or one character as JSON, to their files
+// or standard output.
 
 #include <cstdio>
 
 #include "character/character.h"
 #include "file/file.h"
 #include "html/html.h"
+#include "json/json.h"
 #include "quorvine/internal.h"
 #include "textsheet/textsheet.h"
 #include "wio/wio.h"
@@ -18,32 +20,50 @@ std::string SheetText(SheetFormat format) {
   return SheetDocument(format == SheetFormat::web);
 }
 
-std::string DefaultFileName(SheetFormat format) {
-  const std::string name(FieldText(TheCharacter().name));
-  if (format != SheetFormat::text) return SheetFileName(name);
-  std::string fileName = SheetFileName(name);
-  return fileName.substr(0, fileName.size() - 4) + ".txt";
-}
-
 bool WriteOneSheet(const std::string& name, const ToolRequest& request) {
   LoadedCharacter loaded;
   if (!LoadNamedCharacter(name, loaded)) return false;
   ShowProblems(loaded.problems);
   const std::string text = SheetText(request.format);
   ShowProblems(TakeProblems());
-  if (request.output == "-") {
+  return WriteToolOutput(text, request.output,
+                         CharacterFileName(request.format == SheetFormat::text ? ".txt" : ".htm"),
+                         "sheet");
+}
+
+}  // namespace
+
+bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
+                     const std::string& defaultName, std::string_view what) {
+  if (output == "-") {
     const std::string visible = WithCaretControls(text);
     return std::fwrite(visible.data(), 1, visible.size(), stdout) == visible.size();
   }
-  const std::string fileName = request.output ? *request.output : DefaultFileName(request.format);
+  const std::string fileName = output ? *output : defaultName;
   if (const std::string reason = StoreSheet(fileName, text); !reason.empty()) {
-    Complain("the sheet \"" + ShownFileName(fileName) + "\" could not be written: " + reason);
+    Complain("the " + std::string(what) + " \"" + ShownFileName(fileName) +
+             "\" could not be written: " + reason);
     return false;
   }
   return true;
 }
 
-}  // namespace
+std::string CharacterFileName(std::string_view extension) {
+  const std::string fileName = SheetFileName(FieldText(TheCharacter().name));
+  return fileName.substr(0, fileName.size() - 4) + std::string(extension);
+}
+
+int RunJson(const ToolRequest& request) {
+  if (!ReadGenre(request.genre)) return exitTrouble;
+  LoadedCharacter loaded;
+  if (!LoadNamedCharacter(request.names.front(), loaded)) return exitTrouble;
+  ShowProblems(loaded.problems);
+  const std::string text = CharacterJson();
+  ShowProblems(TakeProblems());
+  return WriteToolOutput(text, request.output, CharacterFileName(".json"), "JSON file")
+             ? exitSuccess
+             : exitTrouble;
+}
 
 int RunSheet(const ToolRequest& request) {
   if (!ReadGenre(request.genre)) return exitTrouble;

@@ -33,6 +33,7 @@ constexpr std::string_view usageText =
     "       quorvine --check GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS]\n"
     "                                        [--quirk-limit N]\n"
     "       quorvine --explain GENRE NAME\n"
+    "       quorvine --json GENRE NAME [-o FILE | -o -]\n"
     "       quorvine --help | --version\n"
     "\n"
     "Without options Quorvine runs full-screen in the terminal. GENRE (e.g. FANTASY for\n"
@@ -52,6 +53,8 @@ constexpr std::string_view usageText =
     "             without: check the genre's data files (errors, warnings, undefined names)\n"
     "             exit status 1 when anything was found\n"
     "  --explain  where a name of the data files is defined, overridden and used\n"
+    "  --json     write the character as JSON (doc/character.schema.json): NAME.json, or\n"
+    "             with -o FILE to FILE, with -o - to standard output\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -107,6 +110,7 @@ const std::vector<CommandEntry>& Commands() {
        "GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS] [--quirk-limit N]", 0, many,
        {"--budget", "--disadvantage-limit", "--quirk-limit"}, RunCheck},
       {"--explain", ToolCommand::explain, "GENRE NAME", 1, 1, {}, RunExplain},
+      {"--json", ToolCommand::json, "GENRE NAME", 1, 1, {"-o"}, RunJson},
   };
   return commands;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The full-screen program (none), an answer without game data, or a tool that reads the genre.
-enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain };
+enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain, json };
 
 enum class SheetFormat { print, web, text };
 

@@ -1058,6 +1058,45 @@ def ReadGenre(path):
     return lines[9].split(), problems
 
 
+def ReadGrimoire(path):
+    """The grimoire's records as lists of six trimmed lines; an incomplete last one is dropped."""
+    with open(path, "rb") as f:
+        lines = [line.strip(" \t") for line in
+                 f.read().decode("latin-1").replace("\r", "").split("\n")]
+    if lines and lines[-1] == "":
+        lines.pop()
+    return [lines[i:i + 6] for i in range(0, len(lines) - 5, 6)]
+
+
+def GrimoireRecordOf(records, name):
+    """The record the sheet finds for a spell: records stand in order of their first character,
+    and the search gives up at the first record whose name begins with a later one."""
+    for record in records:
+        if not record[0] or record[0][0] > name[0]:
+            return None
+        if record[0] == name:
+            return record
+    return None
+
+
+def CheckGrimoire(reader, path):
+    spells = sorted(s.name for symbols in reader.table.values() for s in symbols
+                    if s.kind == "spell" and s.listed)
+    if not spells:
+        return []
+    if not os.path.exists(path):
+        return ["the genre has spells but no grimoire %s" % os.path.basename(path)]
+    problems = []
+    records = ReadGrimoire(path)
+    for name in spells:
+        record = GrimoireRecordOf(records, name)
+        if record is None:
+            problems.append("spell %r has no grimoire record the sheet can find" % name)
+        elif not all(record[1:]):
+            problems.append("grimoire record of %r has an empty field" % name)
+    return problems
+
+
 def CheckGenre(genre_path):
     directory = os.path.dirname(os.path.abspath(genre_path))
     names, problems = ReadGenre(genre_path)
@@ -1076,6 +1115,7 @@ def CheckGenre(genre_path):
         lines = f.read().decode("ascii").replace("\r", "").split("\n")
     genre_name = lines[1] if len(lines) > 1 else None
     problems += Checker(reader, genre_name).Run()
+    problems += CheckGrimoire(reader, os.path.join(directory, "QUORVINE.GRI"))
     return reader, counts, problems
 
 
@@ -1161,10 +1201,39 @@ SELF_TEST_CASES = [
 ]
 
 
+# Grimoires the checker must fault, each with the spell it reads: (case, grimoire, spells, text).
+GRIMOIRE_CASES = [
+    ("spell without a record", "Light\nSF 37\n1 second\n1 minute\n1\nA light.\n",
+     ["Light", "Daze"], "'Daze' has no grimoire record"),
+    ("record out of order", "Fireball\nSF 31\n1 second\nInstant\n1\nBoom.\n"
+     "Create Fire\nSF 30\n1 second\n1 minute\n2\nFire.\n",
+     ["Fireball", "Create Fire"], "'Create Fire' has no grimoire record"),
+    ("record with an empty field", "Light\nSF 37\n\n1 minute\n1\nA light.\n",
+     ["Light"], "grimoire record of 'Light' has an empty field"),
+]
+
+
+def SelfTestGrimoire(directory):
+    failures = 0
+    for name, grimoire, spells, expected in GRIMOIRE_CASES:
+        path = os.path.join(directory, "QUORVINE.GRI")
+        with open(path, "w") as f:
+            f.write(grimoire)
+        reader = Reader()
+        for spell in spells:
+            reader.AddToLists(reader.Define(spell, "spell", None), "spell")
+        problems = CheckGrimoire(reader, path)
+        if not any(expected in problem for problem in problems):
+            failures += 1
+            print("self-test %r: expected %r among %r" % (name, expected, problems))
+    return failures
+
+
 def SelfTest():
     import tempfile
     failures = 0
     with tempfile.TemporaryDirectory() as directory:
+        failures += SelfTestGrimoire(directory)
         for name, body, expected in SELF_TEST_CASES:
             path = os.path.join(directory, "T.DTA")
             with open(path, "w") as f:
@@ -1175,7 +1244,8 @@ def SelfTest():
             if not any(expected in problem for problem in problems):
                 failures += 1
                 print("self-test %r: expected %r among %r" % (name, expected, problems))
-    print("self-test: %d of %d cases failed" % (failures, len(SELF_TEST_CASES)))
+    print("self-test: %d of %d cases failed"
+          % (failures, len(SELF_TEST_CASES) + len(GRIMOIRE_CASES)))
     return failures == 0
 
 

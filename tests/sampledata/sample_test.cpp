@@ -18,6 +18,7 @@
 #include "equip/equip.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
+#include "html/figures.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
 #include "symtable/report.h"
@@ -276,6 +277,20 @@ TEST_P(EverySampleGenre, PublishedFiguresOfWealthPacifismAndLeadership) {
   EXPECT_EQ(BestDefault(Find("Leadership", SymbolKind::skill), true), 9);
   EXPECT_EQ(BestDefault(Find("Mathematics", SymbolKind::skill), true), 6);
   EXPECT_EQ(BestDefault(Find("Navigation", SymbolKind::skill), true), 7);
+}
+
+// The sheet's grimoire finds a record with every field filled for each sample spell.
+TEST_F(SampleGenre, EverySpellHasAGrimoireRecord) {
+  ReadSampleGenre();
+  ASSERT_TRUE(sheet::GrimoireAvailable());
+  int spells = 0;
+  for (SymbolListNode* node = KindList(SymbolKind::spell); node; node = node->next, ++spells) {
+    const std::string_view* record = sheet::GrimoireRecord(node->symbol->name);
+    ASSERT_NE(record, nullptr) << node->symbol->name;
+    for (int field = sheet::fieldPage; field < sheet::grimoireFieldCount; ++field)
+      EXPECT_FALSE(record[field].empty()) << node->symbol->name << " field " << field;
+  }
+  EXPECT_EQ(spells, 100);
 }
 
 TEST_F(SampleGenre, PackagesCarryTheirExtraMoney) {
