@@ -231,8 +231,8 @@ constexpr KeyBinding<ListCommand> categoryKeys[] = {
 };
 
 constexpr KeyBinding<ListCommand> itemKeys[] = {
-    {Keys::Enter, RaiseItem, "take one more (a level, an item, the modifier)"},
-    {Key::Character('+'), RaiseItem, "take one more (a level, an item, the modifier)"},
+    {Keys::Enter, RaiseItem, "one more (a level, an item, the modifier)"},
+    {Key::Character('+'), RaiseItem, "one more (a level, an item, the modifier)"},
     {Key::Character('-'), LowerItem, "one less (a level, an item, the modifier)"},
     {Keys::Space, ItemMenu, "the item's menu"},
 };

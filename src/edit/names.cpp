@@ -14,6 +14,7 @@
 #include "file/file.h"
 #include "file/file_screen.h"
 #include "savefile/savefile.h"
+#include "savefile/savefile_screen.h"
 #include "wio/wio.h"
 
 namespace {

@@ -50,10 +50,6 @@ int CheckGenre(const ToolRequest& request) {
 
 // ---- Characters ----
 
-constexpr std::string_view unknownItemEnd = "\" is unknown.  It will be ignored.";
-constexpr std::string_view unknownModifierStart = "The modifier \"";
-constexpr std::string_view unknownModifierEnd = "\" is not found and will be ignored.";
-
 const char* KindName(char letter) {
   switch (letter) {
     case 'a': return "advantage";
@@ -129,21 +125,16 @@ class CharacterCheck {
   // Items and modifiers of the file that the genre does not define, in file order.
   void ReaderMessages() {
     std::size_t itemLine = 0, modifierLine = 0;
-    for (const std::string& message : loaded_.messages) {
-      if (message.size() > unknownItemEnd.size() && message[0] == '"' &&
-          message.ends_with(unknownItemEnd)) {
-        const std::string name = message.substr(1, message.size() - unknownItemEnd.size() - 1);
-        const std::size_t line = FindLine("adqsmek", name, itemLine);
+    for (const Diagnostic& problem : loaded_.problems) {
+      if (problem.subject == Subject::unknownItem) {
+        const std::size_t line = FindLine("adqsmek", problem.name, itemLine);
         if (line != 0) itemLine = line;
         const char letter = line != 0 ? lines_[line - 1][0] : ' ';
-        Report(line, std::string(KindName(letter)) + " \"" + name +
+        Report(line, std::string(KindName(letter)) + " \"" + problem.name +
                          "\" is not defined by the genre");
-      } else if (message.starts_with(unknownModifierStart) && message.ends_with(unknownModifierEnd)) {
-        const std::string name = message.substr(
-            unknownModifierStart.size(),
-            message.size() - unknownModifierStart.size() - unknownModifierEnd.size());
-        modifierLine = FindLine("M", name, modifierLine);
-        Report(modifierLine, "modifier \"" + name + "\" is not defined by the genre");
+      } else if (problem.subject == Subject::unknownModifier) {
+        modifierLine = FindLine("M", problem.name, modifierLine);
+        Report(modifierLine, "modifier \"" + problem.name + "\" is not defined by the genre");
       }
     }
   }

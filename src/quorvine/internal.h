@@ -88,11 +88,17 @@ class DataTrace : public ReaderTrace {
 
  private:
   struct Places {
+    const Symbol* symbol = nullptr;
     SourcePlace defined;
     SourcePlace firstUsed;
     bool isDefined = false;
   };
-  std::unordered_map<const Symbol*, Places> places_;
+  // The symbol's entry, at its traceSlot (which another trace may have set: the entry must
+  // name the symbol); null when there is none.
+  const Places* Find(const Symbol* symbol) const;
+  void Add(const Symbol* symbol, const Places& places);
+  // The places learnt, one entry per symbol in the order first met.
+  std::vector<Places> places_;
   std::optional<SourcePlace> overridden_;
 };
 

@@ -258,16 +258,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 // Modules that still write their messages on the console: the lines that report a problem.
 bool IsProblemLine(std::string_view line) {
-  return StartsWith(line, "The file \"") || Contains(line, " is unknown.  It will be ignored.") ||
-         StartsWith(line, "The modifier ") || StartsWith(line, "The styles file") ||
-         StartsWith(line, "The grimoire file") || StartsWith(line, "The HTML file") ||
-         StartsWith(line, "Error ");
+  return StartsWith(line, "The styles file") || StartsWith(line, "The grimoire file") ||
+         StartsWith(line, "The HTML file");
 }
 
 void ConsoleLine(std::string_view line) {

@@ -6,11 +6,10 @@
 
 #include <ctime>
 
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
-#include "file/file_screen.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
-#include "wio/wio.h"
 
 using namespace savefile_internal;
 
@@ -32,7 +31,7 @@ std::optional<std::string> ExistingFile(const std::string& name) {
 std::string TargetFile(const std::string& name) { return ExistingFile(name).value_or(name); }
 
 void ReportWriteFailure(const std::string& name, const std::string& reason) {
-  ShowAlert("Could not write " + ShownFileName(name) + ": " + reason);
+  ReportAlert(Severity::error, "Could not write " + ShownFileName(name) + ": " + reason);
 }
 
 std::string TodayText() { return DateText(Today()); }
@@ -99,20 +98,6 @@ bool IsFileOwnName(const std::string& path, std::string_view name) {
   return EqualIgnoringCase(ShownFileName(fileName.substr(0, fileName.rfind('.'))), name);
 }
 
-void ListSavedCharacters(bool quiet) {
-  if (!ListFiles("Character save files in ", "*.SAV", false) && !quiet) {
-    PutText("No characters (*.SAV) are currently saved in ");
-    WriteCurrentDirectory();
-    PutLineEnd();
-  }
-  PutLineEnd();
-  if (!ListFiles("Character template files in ", "*.TPL", false) && !quiet) {
-    PutText("No character templates (*.TPL) are currently in ");
-    WriteCurrentDirectory();
-    PutLineEnd();
-  }
-  PutLineEnd();
-}
 
 bool WriteRecoveryFile() {
   std::string reason;

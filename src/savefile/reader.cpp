@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character/character.h"
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
 #include "equip/equip.h"
 #include "character/equipment.h"
@@ -14,7 +15,7 @@
 #include "savefile/internal.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 using namespace savefile_internal;
 
@@ -51,9 +52,19 @@ const char* KindHeading(SymbolKind kind) {
   }
 }
 
-void PrintLine(std::string_view text) {
-  PutText(text);
-  PutLineEnd();
+// A line of the reader's progress, or of a problem with the file.
+void PrintLine(std::string text, Severity severity = Severity::progress, bool breakBefore = false) {
+  ReportLines(severity, std::move(text), breakBefore);
+}
+
+// An item or modifier the genre does not define.
+void ReportUnknown(std::string text, Subject subject, std::string_view name) {
+  Diagnostic diagnostic;
+  diagnostic.severity = Severity::warning;
+  diagnostic.text = std::move(text);
+  diagnostic.subject = subject;
+  diagnostic.name = std::string(name);
+  Report(diagnostic);
 }
 
 // A defined item of the kind; placeholders and items of other kinds are not.
@@ -113,30 +124,30 @@ class SaveFileReader {
   bool ReadHead() {
     Character& c = TheCharacter();
     const std::string flag = NextLine(flagCapacity);
-    PutLineEnd();
-    PrintLine(flag);
+    PrintLine(flag, Severity::progress, true);
     std::optional<uint16_t> format = FormatNumber(flag);
     if (!format) {
-      PrintLine("Bad save file flag, aborting.");
+      PrintLine("Bad save file flag, aborting.", Severity::error);
       return false;
     }
     if (*format < oldestFormat) {
-      PrintLine("This save file is too old to be read by the current quorvine.  Sorry!");
+      PrintLine("This save file is too old to be read by the current quorvine.  Sorry!",
+                Severity::error);
       return false;
     }
     format_ = *format;
     if (NextLine(genreCapacity) != Genre().genreName) {
-      char key = AskKey(genreQuestion);
+      char key = TheRulesDialogue().AskKey(genreQuestion);
       if (key != 'y' && key != 'Y') return false;
     }
     SetFieldText(c.namePrefix, NextLine());
     SetFieldText(c.name, NextLine());
     SetFieldText(c.nameSuffix, NextLine());
     if (format_ < currentFormat) {
-      PutLineEnd();
       PrintLine("Reading an old format save file.  Current flag is " +
-                std::to_string(currentFormat) + ", file's flag is " + std::to_string(format_));
-      PrintLine("Please save this character even if you don't change it.");
+                    std::to_string(currentFormat) + ", file's flag is " + std::to_string(format_),
+                Severity::note, true);
+      PrintLine("Please save this character even if you don't change it.", Severity::note);
     }
     SetFieldText(c.playerName, NextLine());
     const std::string date = NextLine();
@@ -183,10 +194,8 @@ class SaveFileReader {
   }
 
   void Unknown(std::string_view name) {
-    std::string message(1, '"');
-    message += name;
-    message += "\" is unknown.  It will be ignored.";
-    PrintLine(message);
+    ReportUnknown('"' + std::string(name) + "\" is unknown.  It will be ignored.", Subject::unknownItem,
+                  name);
     errorMark_ = true;
     SetLastItem(nullptr);
   }
@@ -236,7 +245,7 @@ class SaveFileReader {
     if (item == nullptr) {
       // A line the rules cannot take (no points at all) is dropped like an unknown one
       // instead of stopping the program.
-      PrintLine("Error adding skill " + std::string(name));
+      PrintLine("Error adding skill " + std::string(name), Severity::error);
       errorMark_ = true;
       SetLastItem(nullptr);
       return;
@@ -317,7 +326,8 @@ class SaveFileReader {
       pendingModifiers_.push_back(modifier);
       return;
     }
-    PrintLine("The modifier \"" + std::string(text) + "\" is not found and will be ignored.");
+    ReportUnknown("The modifier \"" + std::string(text) + "\" is not found and will be ignored.",
+                  Subject::unknownModifier, text);
   }
 
   void ReadComment(std::string_view text) {
@@ -381,8 +391,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
   std::string reason;
   std::FILE* file = OpenRegularFile(path, reason);
   if (file == nullptr) {
-    PutLineEnd();
-    PrintLine("Could not read " + path + ": " + reason);
+    PrintLine("Could not read " + path + ": " + reason, Severity::error, true);
     return false;
   }
   NewCharacter(isTemplate);
@@ -404,18 +413,24 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
   RebuildCounters();
 
   if (reader.ErrorMark()) {
-    PutLineEnd();
-    PrintLine("Warning - Error in reading character (shown above)");
-    PutText("- Press any key to continue -");
-    WaitForKey();
+    PrintLine("Warning - Error in reading character (shown above)", Severity::note, true);
+    Diagnostic pause;
+    pause.severity = Severity::note;
+    pause.text = "- Press any key to continue -";
+    pause.shown = Presentation::pause;
+    pause.breakAfter = false;
+    Report(pause);
   }
-  PutLineEnd();
+  PrintLine("");
   return true;
 }
 
 void PrintReading(const std::string& name) {
-  PutLineEnd();
-  PutText("Reading " + name + " from disk");
+  Diagnostic reading;
+  reading.text = "Reading " + name + " from disk";
+  reading.breakBefore = true;
+  reading.breakAfter = false;
+  Report(reading);
 }
 
 }  // namespace

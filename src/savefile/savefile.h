@@ -55,6 +55,3 @@ std::optional<RecoveredCopy> FindRecoveredCopy();
 bool LoadRecoveredCharacter();
 // Removes the recovery file of the character's current name (not another character's).
 void RemoveRecoveryFile();
-// Lists the save files and then the templates of the current directory; unless quiet, says
-// when there are none.
-void ListSavedCharacters(bool quiet);

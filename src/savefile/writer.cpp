@@ -1,11 +1,11 @@
 // The save and template file writer.
 
+#include "diagnostics/diagnostics.h"
 #include "equip/equip.h"
 #include "file/file.h"
 #include "genre/genre.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
-#include "wio/wio.h"
 
 using namespace savefile_internal;
 
@@ -113,7 +113,8 @@ namespace {
 bool MayReplace(const std::string& path, std::string_view name) {
   std::optional<std::string> other = OtherCharacterIn(path, name);
   if (!other) return true;
-  const char key = AskKey(ShownFileName(path) + " holds the character " + *other + ". Replace it (y/n)?");
+  const char key = TheRulesDialogue().AskKey(ShownFileName(path) + " holds the character " +
+                                             *other + ". Replace it (y/n)?");
   return key == 'y' || key == 'Y';
 }
 
@@ -139,11 +140,11 @@ bool SaveCharacter(bool asTemplate) {
   }
   RemoveRecoveryFile();
   if (!exportWritten || !exportFile.Commit()) {
-    ShowAlert(ShownFileName(saveFile.Path()) + " was saved, but " +
-              ShownFileName(exportFile.Path()) +
-              " could not be written: " + exportFile.Reason());
+    ReportAlert(Severity::error, ShownFileName(saveFile.Path()) + " was saved, but " +
+                                     ShownFileName(exportFile.Path()) +
+                                     " could not be written: " + exportFile.Reason());
     return true;
   }
-  ShowNote(savedMessage);
+  ReportNote(savedMessage);
   return true;
 }

@@ -120,9 +120,11 @@ bool KindMatches(SymbolKind wanted, SymbolKind kind) {
 void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
   const char* name = symbol.name;
   Symbol* hashNext = symbol.hashNext;
+  const uint32_t traceSlot = symbol.traceSlot;
   symbol = Symbol{};
   symbol.name = name;
   symbol.hashNext = hashNext;
+  symbol.traceSlot = traceSlot;
   symbol.category = category;
   symbol.kind = kind;
   switch (kind) {

@@ -137,6 +137,9 @@ struct Symbol {
   float packageValueA = 0.0f;
   int32_t packageValueB = 0;
   float pointCost = 0.0f;
+  // Where a reader trace keeps what it learnt of the symbol (0: nothing yet); fills the four
+  // bytes before the next pointer.
+  uint32_t traceSlot = 0;
   GivesNode* gives2 = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "equip/equip.h"
 #include "savefile/savefile.h"
+#include "savefile/savefile_screen.h"
 #include "support.h"
 #include "wio/wio.h"
 

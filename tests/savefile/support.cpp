@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "display/display.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
@@ -44,6 +45,8 @@ void SaveFileTest::StartProgram() {
   genre.genreName = "Fantasy";
   SetGenre(genre);
   InitCharacterModule();
+  // The reader's and the writer's questions are asked on the screen.
+  SetRulesDialogue(&ScreenDialogue());
   SetDateSource(CreationDate);
   NewCharacter(false);
   ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/savefile/rules.dta"));
