@@ -76,6 +76,14 @@ std::string XmlText(std::string_view text);
 // 437; any other name as it is.
 std::string ShownFileName(std::string_view name);
 
+// Whether a character of a name must not stand in a file name made from it: "/" would leave
+// the directory, NUL would cut the name and control characters (ESC, BEL, ...) would act on a
+// terminal that lists it. Such characters become "_".
+inline bool UnfitForFileName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '/' || byte < 0x20 || byte == 0x7F;
+}
+
 // Byte-wise equality after folding a to z to upper case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 

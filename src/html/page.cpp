@@ -60,7 +60,7 @@ std::string StoreSheet(const std::string& fileName, const std::string& text) {
 std::string SheetFileName(std::string_view name) {
   std::string fileName(name);
   for (char& c : fileName)
-    if (c == '/' || c == '\0') c = '_';
+    if (UnfitForFileName(c)) c = '_';
   return Cp437AsUtf8(fileName, false) + ".htm";
 }
 

@@ -9,7 +9,7 @@
 #include "character/character.h"
 
 // The file name for a character's name: its first 8 characters, "." and the extension, with
-// blanks, "/" and NUL made "_", in UTF-8.
+// blanks, "/", NUL and control characters made "_", in UTF-8.
 std::string SaveFileName(std::string_view name, std::string_view extension);
 // The file of that name on disk: named in UTF-8, else in code page 437 as earlier versions
 // named it; none when neither exists.
