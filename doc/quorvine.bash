@@ -53,6 +53,7 @@ _quorvine() {
   case $command in
     --sheet) options="--web --text -o" ;;
     --json) options="-o" ;;
+    --roster) options="--text -o" ;;
     --check) options="--budget --disadvantage-limit --quirk-limit" ;;
   esac
   case $previous in
@@ -61,7 +62,7 @@ _quorvine() {
   esac
   if ((COMP_CWORD == first)); then
     if [[ $current == -* ]]; then
-      local tools="--sheet --diff --check --explain --json --help --version --mono"
+      local tools="--sheet --diff --check --explain --json --roster --help --version --mono"
       ((first == 1)) && COMPREPLY=($(compgen -W "${tools// /$'\n'}" -- "$current"))
     else
       COMPREPLY=($(compgen -W "$(_quorvine_genres)" -- "$current"))

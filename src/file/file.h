@@ -45,8 +45,9 @@ bool CopyToNewFile(const std::string& from, const std::string& to);
 
 // Replaces a file by way of a temporary file beside it: Write puts the bytes into the temporary
 // and syncs it, Commit renames it over the file, so the file is either the old one or the new
-// one. This program's stale temporaries of the file go first; a file that exists and is
-// read-only ("read-only") or not a regular file is not replaced. A temporary that is not
+// one. A symbolic link is followed: its target is replaced, by a temporary beside the target,
+// and the link stays. This program's stale temporaries of the file go first; a file that exists
+// and is read-only ("read-only") or not a regular file is not replaced. A temporary that is not
 // committed is removed.
 class FileReplacement {
  public:
@@ -61,7 +62,7 @@ class FileReplacement {
   const std::string& Reason() const { return reason_; }
 
  private:
-  std::string path_, temporary_, reason_;
+  std::string path_, target_, temporary_, reason_;
 };
 // Write and Commit of one file; false with the reason on failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
@@ -71,6 +72,14 @@ std::vector<std::string> StaleTemporaries(const std::string& path);
 // Text for the XML export and the sheet: "&", "<", ">" and the double quote escaped, and every
 // byte written as the UTF-8 of the character the screen shows for it.
 std::string XmlText(std::string_view text);
+
+// Whether a character of a name must not stand in a file name made from it: "/" would leave
+// the directory, NUL would cut the name and control characters (ESC, BEL, ...) would act on a
+// terminal that lists it. Such characters become "_".
+inline bool UnfitForFileName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '/' || byte < 0x20 || byte == 0x7F;
+}
 
 // Byte-wise equality after folding a to z to upper case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

@@ -111,6 +111,7 @@ std::string CharacterFileName(std::string_view extension);
 
 int RunSheet(const ToolRequest& request);
 int RunJson(const ToolRequest& request);
+int RunRoster(const ToolRequest& request);
 int RunCheck(const ToolRequest& request);
 int RunDiff(const ToolRequest& request);
 int RunExplain(const ToolRequest& request);

@@ -1,11 +1,13 @@
-// --sheet and --json: sheets of several characters, or one character as JSON, to their files
-// or standard output.
+// --sheet, --json and --roster: sheets of several characters, one character as JSON, or the
+// roster of a party, to their files or standard output.
 
 #include <cstdio>
 
 #include "character/character.h"
 #include "html/html.h"
+#include "genre/genre.h"
 #include "json/json.h"
+#include "roster/roster.h"
 #include "quorvine/internal.h"
 #include "textsheet/textsheet.h"
 #include "wio/wio.h"
@@ -13,9 +15,10 @@
 namespace tools {
 namespace {
 
-// The sheet's text as a file holds it: the text sheet as UTF-8, the XHTML sheet as written.
+// The sheet's text as a file holds it: the text sheet as UTF-8 with its control characters
+// made visible as standard output shows them, the XHTML sheet as written.
 std::string SheetText(SheetFormat format) {
-  if (format == SheetFormat::text) return Cp437AsUtf8(TextSheet(), false);
+  if (format == SheetFormat::text) return WithCaretControls(Cp437AsUtf8(TextSheet(), false));
   return SheetDocument(format == SheetFormat::web);
 }
 
@@ -69,6 +72,32 @@ int RunSheet(const ToolRequest& request) {
   for (const std::string& name : request.names)
     if (!WriteOneSheet(name, request)) allWritten = false;
   return allWritten ? exitSuccess : exitTrouble;
+}
+
+int RunRoster(const ToolRequest& request) {
+  if (!ReadGenre(request.genre)) return exitTrouble;
+  // A character that cannot be read is reported; the roster lists the others.
+  bool allRead = true;
+  std::vector<RosterEntry> entries;
+  for (const std::string& name : request.names) {
+    LoadedCharacter loaded;
+    if (!LoadNamedCharacter(name, loaded)) {
+      allRead = false;
+      continue;
+    }
+    ShowProblems(loaded.problems);
+    entries.push_back(RosterEntryOf());
+    ShowProblems(TakeProblems());
+  }
+  if (entries.empty()) return exitTrouble;
+  const bool text = request.format == SheetFormat::text;
+  const std::string genreName = Genre().genreName;
+  const std::string roster = text ? Cp437AsUtf8(RosterText(genreName, entries), false)
+                                  : RosterPage(genreName, entries);
+  ShowProblems(TakeProblems());
+  const bool written =
+      WriteToolOutput(roster, request.output, text ? "roster.txt" : "roster.htm", "roster");
+  return written && allRead ? exitSuccess : exitTrouble;
 }
 
 }  // namespace tools

@@ -34,6 +34,7 @@ constexpr std::string_view usageText =
     "                                        [--quirk-limit N]\n"
     "       quorvine --explain GENRE NAME\n"
     "       quorvine --json GENRE NAME [-o FILE | -o -]\n"
+    "       quorvine --roster GENRE NAME... [--text] [-o FILE | -o -]\n"
     "       quorvine --help | --version\n"
     "\n"
     "Without options Quorvine runs full-screen in the terminal. GENRE (e.g. FANTASY for\n"
@@ -55,6 +56,8 @@ constexpr std::string_view usageText =
     "  --explain  where a name of the data files is defined, overridden and used\n"
     "  --json     write the character as JSON (doc/character.schema.json): NAME.json, or\n"
     "             with -o FILE to FILE, with -o - to standard output\n"
+    "  --roster   write the party roster, a row per character on one page: roster.htm, with\n"
+    "             --text roster.txt of at most 100 columns; -o FILE or -o - as above\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -111,6 +114,7 @@ const std::vector<CommandEntry>& Commands() {
        {"--budget", "--disadvantage-limit", "--quirk-limit"}, RunCheck},
       {"--explain", ToolCommand::explain, "GENRE NAME", 1, 1, {}, RunExplain},
       {"--json", ToolCommand::json, "GENRE NAME", 1, 1, {"-o"}, RunJson},
+      {"--roster", ToolCommand::roster, "GENRE NAME...", 1, many, {"--text", "-o"}, RunRoster},
   };
   return commands;
 }
@@ -224,7 +228,7 @@ ToolRequest ParseCommand(const CommandEntry& entry, const std::vector<std::strin
   if (request.command == ToolCommand::check && request.names.empty() &&
       (request.budget || request.disadvantageLimit || request.quirkLimit))
     return BadUsage("the limits apply to characters: give the NAMEs to check");
-  if (request.output && request.names.size() != 1)
+  if (request.output && request.names.size() != 1 && request.command != ToolCommand::roster)
     return BadUsage("-o writes one sheet: give one NAME with it");
   return request;
 }
@@ -239,7 +243,6 @@ struct ToolMessages {
   std::vector<std::string> lines;       // every console line, for a character that failed
   std::vector<Diagnostic> problems;     // the problems reported since they were last taken
   std::function<void(const Diagnostic&)> receiver;
-  bool showingDiagnostic = false;
 };
 
 ToolMessages& Messages() {
@@ -254,24 +257,7 @@ void Problem(const Diagnostic& diagnostic) {
     Messages().problems.push_back(diagnostic);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-// Modules that still write their messages on the console: the lines that report a problem.
-bool IsProblemLine(std::string_view line) {
-  return StartsWith(line, "The styles file") || StartsWith(line, "The grimoire file") ||
-         StartsWith(line, "The HTML file");
-}
-
-void ConsoleLine(std::string_view line) {
-  Messages().lines.emplace_back(line);
-  if (Messages().showingDiagnostic || !IsProblemLine(line)) return;
-  Diagnostic diagnostic;
-  diagnostic.severity = Severity::error;
-  diagnostic.text = std::string(line);
-  Problem(diagnostic);
-}
+void ConsoleLine(std::string_view line) { Messages().lines.emplace_back(line); }
 
 // The tools' sink: problems are kept (or handed to the receiver) as data; every diagnostic is
 // also written on the stream console, so that the lines of a character that failed can be shown
@@ -279,9 +265,7 @@ void ConsoleLine(std::string_view line) {
 class ToolDiagnostics : public DiagnosticSink {
  public:
   void Report(const Diagnostic& diagnostic) override {
-    Messages().showingDiagnostic = true;
     ShowDiagnostic(diagnostic);
-    Messages().showingDiagnostic = false;
     if (diagnostic.IsProblem()) Problem(diagnostic);
   }
 };

@@ -10,7 +10,8 @@
 #include <vector>
 
 // The full-screen program (none), an answer without game data, or a tool that reads the genre.
-enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain, json };
+enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain, json,
+                         roster };
 
 enum class SheetFormat { print, web, text };
 

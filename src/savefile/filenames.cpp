@@ -42,9 +42,10 @@ std::string SaveFileName(std::string_view name, std::string_view extension) {
   std::string fileName(name.substr(0, fileNameStemLength));
   fileName += '.';
   fileName += extension;
-  // Blanks as the format has it; "/" and NUL so the name never leaves the directory.
+  // Blanks as the format has it; the rest so the name never leaves the directory or acts on
+  // a terminal.
   for (char& c : fileName)
-    if (c == ' ' || c == '/' || c == '\0') c = '_';
+    if (c == ' ' || UnfitForFileName(c)) c = '_';
   return fileName;
 }
 

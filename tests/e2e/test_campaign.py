@@ -114,6 +114,87 @@ class CampaignToolTest(QuorvineTest):
         self.assertEqual(result.returncode, 2)
         self.assertIn("usage: quorvine --json GENRE NAME", result.stderr)
 
+    # ---- --roster ----
+
+    def roster_rows(self, path):
+        """The roster's body rows, each as the list of its cell texts."""
+        tree = sheet_tree(path)
+        return [["\n".join(t.strip() for t in cell.itertext()) for cell in tr]
+                for tr in tree.iter("tr") if tr.find("td") is not None]
+
+    def test_roster_of_three_characters_has_the_figures_of_their_sheets(self):
+        result = self.run_tool("--roster", "FANTASY", *PARTY)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        path = os.path.join(self.characters, "roster.htm")
+        if shutil.which("xmllint"):
+            check = subprocess.run(["xmllint", "--noout", "--valid", path], capture_output=True,
+                                   text=True)
+            self.assertEqual(check.returncode, 0, check.stderr)
+        rows = self.roster_rows(path)
+        self.assertEqual(len(rows), len(PARTY))
+        for cells, name in zip(rows, PARTY):
+            with self.subTest(name=name):
+                tree = self.sheet(name)
+                self.assertTrue(cells[0].startswith("Mistress " + PARTY[name]), cells[0])
+                self.assertTrue(cells[0].endswith("Sam & Robin"), cells[0])
+                total = row_starting(table_rows(tree, "pointsummary"), "Character Point Total")
+                self.assertEqual(cells[1], total[1])
+                attributes = table_rows(tree, "attributes")
+                self.assertEqual(cells[2:6], [row_starting(attributes, a)[1]
+                                              for a in ("ST", "DX", "IQ", "HT")])
+                hits = table_rows(tree, "hitsfatigue")
+                self.assertEqual(cells[6:8], [row_starting(hits, "Hit Points")[1],
+                                              row_starting(hits, "Fatigue")[1]])
+                moves = table_rows(tree, "moves")
+                self.assertEqual(cells[8:10], [row_starting(moves, "Speed")[1],
+                                               row_starting(moves, "Move")[1]])
+                defences = table_rows(tree, "activedefenses")
+                self.assertEqual(cells[10:12], [row_starting(defences, "Dodge:")[1][:-4],
+                                                row_starting(defences, "Block:")[1][:-4]])
+                self.assertEqual(cells[13], row_starting(table_rows(tree, "passivedefenses"),
+                                                         "DR:")[3])
+                # The three weapons of the highest skill, with the sheet's skill and damage.
+                sheet_weapons = {w[0]: w for w in table_rows(tree, "weapons")[1:] if w[0]}
+                weapons = cells[14].split("\n")
+                self.assertEqual(len(weapons), 3)
+                for line in weapons:
+                    label, damage = line.split(": ", 1)
+                    weapon, skill = label.rsplit(" ", 1)
+                    if weapon in sheet_weapons:
+                        self.assertEqual(sheet_weapons[weapon][1:3], [damage, skill])
+                self.assertEqual(len(cells[15].split("\n")), 5)
+                skills = [int(line.rsplit(" ", 1)[1]) for line in cells[15].split("\n")]
+                self.assertEqual(skills, sorted(skills, reverse=True))
+
+    def test_roster_as_text_fits_100_columns_and_lists_each_character(self):
+        result = self.run_tool("--roster", "FANTASY", *PARTY, "--text", "-o", "-")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.split("\n")
+        self.assertTrue(all(len(line) <= 100 for line in lines),
+                        max(lines, key=len))
+        self.assertEqual(lines[0], "PARTY ROSTER - Quorvine Sample Fantasy")
+        self.assertIn("Aldra Venn                          123  11  12  13  11  11  11   5.75"
+                      "    3     4     7     8   5", lines)
+        for name in PARTY.values():
+            self.assertIn("  Mistress %s of the Grey Tower, player Sam & Robin" % name, lines)
+        self.assertEqual(sum(line.startswith("  Notes: ") for line in lines), len(PARTY))
+
+    def test_roster_errors_name_the_file_and_list_the_others(self):
+        result = self.run_tool("--roster", "FANTASY", "Aldra_Ve", "nobody", "Aldra_Va", "--text",
+                               "-o", "party.txt")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertIn("quorvine: there is no nobody.SAV nor nobody.TPL", result.stderr)
+        with open(os.path.join(self.characters, "party.txt"), encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn("Aldra Venn ", text)
+        self.assertIn("Aldra Vane ", text)
+        result = self.run_tool("--roster", "FANTASY")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("usage: quorvine --roster GENRE NAME...", result.stderr)
+        result = self.run_tool("--roster", "FANTASY", "Aldra_Ve", "--web")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--web does not go with --roster", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()

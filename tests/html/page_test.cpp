@@ -131,6 +131,7 @@ TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
       {"../up", ".._up.htm"},
       {"/etc/x", "_etc_x.htm"},
       {std::string_view("a\0b", 3), "a_b.htm"},
+      {"\x1b[2JB\ax\t\x7f", "_[2JB_x__.htm"},
   };
   for (const Case& test : cases) EXPECT_EQ(SheetFileName(test.name), test.file) << test.file;
 
