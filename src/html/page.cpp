@@ -5,8 +5,8 @@
 #include "file/file.h"
 #include "html/html.h"
 #include "styles/styles.h"
+#include "diagnostics/diagnostics.h"
 #include "text/text.h"
-#include "wio/wio.h"
 #include "html/writer.h"
 
 namespace {
@@ -82,8 +82,8 @@ void GenerateSheet(bool forWeb) {
   std::string fileName = SheetFileName(FieldText(TheCharacter().name));
   const std::string reason = StoreSheet(fileName, SheetDocument(forWeb));
   if (reason.empty())
-    ShowNote("HTML file \"" + ShownFileName(fileName) + "\" generated.");
+    ReportNote("HTML file \"" + ShownFileName(fileName) + "\" generated.");
   else
-    ShowAlert("The HTML file \"" + ShownFileName(fileName) + "\" could not be written: " +
-              reason);
+    ReportAlert(Severity::error, "The HTML file \"" + ShownFileName(fileName) +
+                                     "\" could not be written: " + reason);
 }
