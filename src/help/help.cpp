@@ -33,7 +33,7 @@ Window HelpWindow() {
 
 void ShowHelp(int16_t topic) {
   // The caller's output window is given back, so its writes never land in the help window.
-  const Window caller = OutputWindow();
+  OutputScope scope;
   const Window window = HelpWindow();
   RaiseWindow(window);
   ClearWindow();
@@ -43,7 +43,6 @@ void ShowHelp(int16_t topic) {
     std::fclose(file);
     HideWindow(window);
   }
-  if (caller != nullptr && caller != window) SelectOutput(caller);
 }
 
 void InitHelp() {
