@@ -45,8 +45,9 @@ bool CopyToNewFile(const std::string& from, const std::string& to);
 
 // Replaces a file by way of a temporary file beside it: Write puts the bytes into the temporary
 // and syncs it, Commit renames it over the file, so the file is either the old one or the new
-// one. This program's stale temporaries of the file go first; a file that exists and is
-// read-only ("read-only") or not a regular file is not replaced. A temporary that is not
+// one. A symbolic link is followed: its target is replaced, by a temporary beside the target,
+// and the link stays. This program's stale temporaries of the file go first; a file that exists
+// and is read-only ("read-only") or not a regular file is not replaced. A temporary that is not
 // committed is removed.
 class FileReplacement {
  public:
@@ -61,7 +62,7 @@ class FileReplacement {
   const std::string& Reason() const { return reason_; }
 
  private:
-  std::string path_, temporary_, reason_;
+  std::string path_, target_, temporary_, reason_;
 };
 // Write and Commit of one file; false with the reason on failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);

@@ -92,6 +92,37 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// Symbolic links followed at most this many times, as the system does before ELOOP.
+constexpr int linkHopLimit = 40;
+
+// The file that `path` names once symbolic links are followed, a relative link's target taken
+// from the link's directory; a link that points nowhere gives its target, which a write then
+// creates. None, with the reason, for a link that cannot be read or links without end.
+std::optional<std::string> FileBehindLinks(std::string path, std::string& reason) {
+  for (int hop = 0; hop < linkHopLimit; ++hop) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1,
+                       '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      reason = std::strerror(length < 0 ? errno : ENAMETOOLONG);
+      return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) {
+      reason = std::strerror(ENOENT);
+      return std::nullopt;
+    }
+    const std::size_t slash = path.rfind('/');
+    if (target.front() != '/' && slash != std::string::npos)
+      target.insert(0, path, 0, slash + 1);
+    path = std::move(target);
+  }
+  reason = std::strerror(ELOOP);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> StaleTemporaries(const std::string& path) {
@@ -122,13 +153,13 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::Write(std::string_view bytes) {
-  for (const std::string& stale : StaleTemporaries(path_)) unlink(stale.c_str());
+  // A link stays a link: its target is what gets replaced, by a temporary beside it.
+  std::optional<std::string> target = FileBehindLinks(path_, reason_);
+  if (!target) return false;
+  target_ = std::move(*target);
+  for (const std::string& stale : StaleTemporaries(target_)) unlink(stale.c_str());
   struct stat old {};
-  const bool exists = lstat(path_.c_str(), &old) == 0;
-  if (exists && S_ISLNK(old.st_mode) && stat(path_.c_str(), &old) != 0) {
-    reason_ = std::strerror(errno);
-    return false;
-  }
+  const bool exists = lstat(target_.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
     reason_ = notRegularReason;
     return false;
@@ -136,11 +167,11 @@ bool FileReplacement::Write(std::string_view bytes) {
   // The file's own permissions decide (its write bits, so also for a user who could override
   // them); a read-only file system is the system's reason, given when the temporary fails.
   if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                 (access(path_.c_str(), W_OK) != 0 && errno == EACCES))) {
+                 (access(target_.c_str(), W_OK) != 0 && errno == EACCES))) {
     reason_ = readOnlyReason;
     return false;
   }
-  std::string temporary = TemporaryPrefix(path_) + std::to_string(getpid()) + temporaryMark +
+  std::string temporary = TemporaryPrefix(target_) + std::to_string(getpid()) + temporaryMark +
                           "XXXXXX";
   const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {
@@ -168,7 +199,7 @@ bool FileReplacement::Commit() {
     if (reason_.empty()) reason_ = "nothing was written";
     return false;
   }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     reason_ = std::strerror(errno);
     unlink(temporary_.c_str());
     ForgetTemporary(temporary_);

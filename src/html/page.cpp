@@ -5,7 +5,8 @@
 #include "file/file.h"
 #include "html/html.h"
 #include "styles/styles.h"
-#include "wio/wio.h"
+#include "diagnostics/diagnostics.h"
+#include "text/text.h"
 #include "html/writer.h"
 
 namespace {
@@ -81,7 +82,7 @@ void GenerateSheet(bool forWeb) {
   std::string fileName = SheetFileName(FieldText(TheCharacter().name));
   const std::string reason = StoreSheet(fileName, SheetDocument(forWeb));
   if (reason.empty())
-    ShowNote("HTML file \"" + fileName + "\" generated.");
+    ReportNote("HTML file \"" + fileName + "\" generated.");
   else
-    ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
+    ReportAlert(Severity::error, "The HTML file \"" + fileName + "\" could not be written: " + reason);
 }

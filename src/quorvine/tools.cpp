@@ -243,7 +243,6 @@ struct ToolMessages {
   std::vector<std::string> lines;       // every console line, for a character that failed
   std::vector<Diagnostic> problems;     // the problems reported since they were last taken
   std::function<void(const Diagnostic&)> receiver;
-  bool showingDiagnostic = false;
 };
 
 ToolMessages& Messages() {
@@ -258,24 +257,7 @@ void Problem(const Diagnostic& diagnostic) {
     Messages().problems.push_back(diagnostic);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-// Modules that still write their messages on the console: the lines that report a problem.
-bool IsProblemLine(std::string_view line) {
-  return StartsWith(line, "The styles file") || StartsWith(line, "The grimoire file") ||
-         StartsWith(line, "The HTML file");
-}
-
-void ConsoleLine(std::string_view line) {
-  Messages().lines.emplace_back(line);
-  if (Messages().showingDiagnostic || !IsProblemLine(line)) return;
-  Diagnostic diagnostic;
-  diagnostic.severity = Severity::error;
-  diagnostic.text = std::string(line);
-  Problem(diagnostic);
-}
+void ConsoleLine(std::string_view line) { Messages().lines.emplace_back(line); }
 
 // The tools' sink: problems are kept (or handed to the receiver) as data; every diagnostic is
 // also written on the stream console, so that the lines of a character that failed can be shown
@@ -283,9 +265,7 @@ void ConsoleLine(std::string_view line) {
 class ToolDiagnostics : public DiagnosticSink {
  public:
   void Report(const Diagnostic& diagnostic) override {
-    Messages().showingDiagnostic = true;
     ShowDiagnostic(diagnostic);
-    Messages().showingDiagnostic = false;
     if (diagnostic.IsProblem()) Problem(diagnostic);
   }
 };

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -169,6 +171,43 @@ TEST_F(FileReplacementTest, AnExitOnTheWayRemovesTheTemporary) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(Files(), std::vector<std::string>{"Ann.SAV"});
+}
+
+// A link stays a link and its target gets the bytes, the temporary made beside the target.
+TEST_F(FileReplacementTest, WritesThroughSymbolicLinksToTheirTarget) {
+  fs::create_directory(Here("real"));
+  TempTree::Write(Here("real/Bob.SAV"), "old");
+  fs::permissions(Here("real/Bob.SAV"), fs::perms(0600));
+  fs::create_symlink("real/Bob.SAV", Here("Bob.SAV"));                 // relative
+  fs::create_symlink("Bob.SAV", Here("Chain.SAV"));                     // to a link
+  fs::create_symlink(Here("real/New.SVX"), Here("New.SVX"));            // absolute, dangling
+  fs::create_symlink("Bob.SAV", Here("real/Inner.SAV"));                // relative to its own place
+  fs::create_symlink("Loop.SAV", Here("Loop.SAV"));
+  struct Case {
+    const char* written;
+    const char* target;
+    const char* bytes;
+  } cases[] = {{"Bob.SAV", "real/Bob.SAV", "one"},
+               {"Chain.SAV", "real/Bob.SAV", "two"},
+               {"New.SVX", "real/New.SVX", "three"},
+               {"real/Inner.SAV", "real/Bob.SAV", "four"}};
+  for (const Case& test : cases) {
+    std::string reason;
+    EXPECT_TRUE(ReplaceFile(test.written, test.bytes, reason)) << test.written << ": " << reason;
+    EXPECT_TRUE(fs::is_symlink(Here(test.written))) << test.written;
+    EXPECT_EQ(Contents(Here(test.target)), test.bytes) << test.written;
+  }
+  EXPECT_EQ(fs::status(Here("real/Bob.SAV")).permissions(), fs::perms(0600));
+  std::string reason;
+  EXPECT_FALSE(ReplaceFile("Loop.SAV", "x", reason));
+  EXPECT_EQ(reason, std::strerror(ELOOP));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Bob.SAV", "Chain.SAV", "Loop.SAV", "New.SVX",
+                                               "real"}));
+  std::vector<std::string> inReal;
+  for (const auto& entry : fs::directory_iterator(Here("real")))
+    inReal.push_back(entry.path().filename().string());
+  std::sort(inReal.begin(), inReal.end());
+  EXPECT_EQ(inReal, (std::vector<std::string>{"Bob.SAV", "Inner.SAV", "New.SVX"}));
 }
 
 TEST_F(FileReplacementTest, RefusesAReadOnlyFileOrOneThatIsNotRegular) {

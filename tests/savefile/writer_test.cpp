@@ -141,6 +141,21 @@ TEST_F(WriterTest, CodePageBytesAndControlsAreUtf8InTheExportAndBytesInTheSaveFi
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// Save files kept elsewhere and linked in stay linked; the files they point to are saved.
+TEST_F(WriterTest, LinkedSaveAndExportFilesAreWrittenThroughTheLinks) {
+  namespace fs = std::filesystem;
+  BuildRobin();
+  fs::create_directory("kept");
+  WriteFile("kept/Robin_th.SAV", "old");
+  fs::create_symlink("kept/Robin_th.SAV", "Robin_th.SAV");
+  fs::create_symlink("kept/Robin_th.SVX", "Robin_th.SVX");  // points nowhere yet
+  ASSERT_TRUE(Save(false));
+  EXPECT_TRUE(noteShown_);
+  for (const char* link : {"Robin_th.SAV", "Robin_th.SVX"}) EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile("kept/Robin_th.SAV"), Fixture("robin.SAV"));
+  EXPECT_EQ(ReadFile("kept/Robin_th.SVX"), Fixture("robin.SVX"));
+}
+
 // Save files are named by 8 characters of the name, so two characters can share one.
 TEST_F(WriterTest, AFileOfAnotherCharacterIsReplacedOnlyWhenTheUserSaysSo) {
   struct Case {
