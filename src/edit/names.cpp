@@ -77,7 +77,7 @@ bool LoadsSaveFileOf(const std::string& name) {
   if (!path || IsFileOwnName(*path, name)) return true;
   std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
-  const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
+  const char key = AskKey(ShownFileName(*path) + " holds the character " + *other + ". Load " + *other +
                           " (y), or start " + name + " as a new character (n)?");
   return key == 'y' || key == 'Y';
 }
