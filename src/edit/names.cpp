@@ -93,7 +93,7 @@ bool TakeTypedName(const std::string& name) {
       StartNewCharacter(name);
       return true;
     }
-    if (LoadCharacter()) {
+    if (LoadCharacter(name)) {
       HideCursor();
       return true;
     }
@@ -101,7 +101,7 @@ bool TakeTypedName(const std::string& name) {
     return false;
   }
   if (TemplateFileExists()) {
-    if (LoadCharacter()) {
+    if (LoadCharacter(name)) {
       RenameCharacter();
       return true;
     }
@@ -154,7 +154,7 @@ void ChooseOrStartCharacter(bool useCommandLine) {
         StartNewCharacter(name);
         return;
       }
-      if (LoadCharacter()) return;
+      if (LoadCharacter(name)) return;
     }
   }
   if (!useCommandLine) {
