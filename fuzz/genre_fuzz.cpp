@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "genre/genre.h"
+#include "genre/genre_screen.h"
 #include "support.h"
 #include "wio/wio.h"
 

@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a save file (a template when the input's length is odd) over a
-// small data file, then saves the character again and writes its sheet; with libxml2 the
-// XML export and the sheet must be well-formed UTF-8 XML. Built as a libFuzzer program under
-// clang and as a corpus replay program always.
+// small data file, then saves the character again, which must load to the same character, and
+// writes its sheet; with libxml2 the XML export and the sheet must be well-formed UTF-8 XML.
+// Built as a libFuzzer program under clang and as a corpus replay program always.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +63,20 @@ void CheckWrittenXml() {
 #endif
 }
 
+// Saves the loaded character as what it is (a character or a template); what was saved must
+// load to the same character again.
+void CheckSavedCharacterReloads() {
+  const SnapshotPointer loaded = TakeSnapshot();
+  if (!SaveCharacter(TheCharacter().isTemplate)) return;
+  const std::string name(FieldText(TheCharacter().name));
+  NewCharacter(false);
+  SetFieldText(TheCharacter().name, name);
+  if (!LoadCharacter() || !SameCharacter(*loaded, *TakeSnapshot())) {
+    std::fputs("savefile_fuzz: the saved character does not load as it was\n", stderr);
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::WriteInput(size % 2 == 1 ? "FUZZ.TPL" : "FUZZ.SAV", data, size)) return 0;
   SetFieldText(TheCharacter().name, "FUZZ");
   if (LoadCharacter()) {
-    SaveCharacter(false);
+    CheckSavedCharacterReloads();
     ResetHtml();
     GenerateSheet(false);
     CheckWrittenXml();

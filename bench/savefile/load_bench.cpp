@@ -393,8 +393,8 @@ void BM_StepRecorded(benchmark::State& state) {
   StartEditing(static_cast<int>(state.range(0)));
   Symbol* skill = MiddleTaken(SymbolKind::skill);
   for (auto _ : state) {
-    ItemKeyHandler('+', 0, skill);
-    ItemKeyHandler('-', 0, skill);
+    ItemKeyHandler(Key::Character('+'), skill);
+    ItemKeyHandler(Key::Character('-'), skill);
   }
   state.SetItemsProcessed(state.iterations() * 2);
   state.counters["taken"] = TakenCount();
@@ -415,7 +415,7 @@ void BM_StepRecorded(benchmark::State& state) {
 void BM_UndoRedo(benchmark::State& state) {
   LoadedGenre genre;
   StartEditing(static_cast<int>(state.range(0)));
-  ItemKeyHandler('+', 0, MiddleTaken(SymbolKind::skill));
+  ItemKeyHandler(Key::Character('+'), MiddleTaken(SymbolKind::skill));
   for (auto _ : state) {
     PushKeys("  ");
     UndoOrRedo(false);

@@ -54,7 +54,7 @@ void BM_ScrollCategoryByDownKeys(benchmark::State& state) {
     for (int i = 1; i < items; ++i) PushExtendedKey(ScanCode::Down);
     PushKeys("\x1b");
     BrowseList(true, KindBit(SymbolKind::skill), category,
-               [](char, char, Symbol*) { return false; });
+               [](Key, Symbol*) { return false; });
   }
   state.SetItemsProcessed(state.iterations() * items);
 }

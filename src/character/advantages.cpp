@@ -2,6 +2,7 @@
 // gives, and the movement values.
 
 #include <cstdint>
+#include <vector>
 
 #include "character/character.h"
 #include "character/equipment.h"
@@ -35,18 +36,80 @@ void ChangeAdvantage(TakenItem* item, int16_t levelDelta, int16_t setLevel, int1
   }
 }
 
-void ChangePackage(TakenItem* item, int16_t levelDelta, int16_t setLevel) {
-  const Symbol* symbol = item->symbol;
+// What is left to give of one package taken (or given) m times: the gives from next on, then
+// the equipment; recalculating at the end when it was taken at the outermost level.
+struct PackageStep {
+  const Symbol* symbol;
+  int16_t m;
+  const GivesNode* next;
+  bool equipment;
+  bool recalcAfter;
+};
+
+// The start of taking a package: its new level, and the attribute bonuses of the change. The
+// new level is in place before the gives run, so a package that gives itself (directly or
+// through another package) finds its change already made instead of giving forever. Adds the
+// step of what it gives to the work list, or nothing when the take takes nothing.
+void EnterPackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel,
+                  std::vector<PackageStep>& work) {
+  NotePointsChange(symbol);
+  TakenItem* item = FindTaken(symbol, SymbolKind::package);
+  if (item == nullptr) {
+    if (levelDelta <= 0 && setLevel <= 0) return;  // as for advantages
+    item = AddTaken(symbol);
+  }
   int16_t level = levelDelta != 0 ? static_cast<int16_t>(item->level + levelDelta) : setLevel;
   if (level > 1) level = 1;
   int16_t change = static_cast<int16_t>(level - item->level);
-  // The new level is in place before the gives run, so a package that gives itself (directly
-  // or through another package) finds its change already made instead of recursing forever.
   if (level <= 0) RemoveTaken(item);
   else SetLevel(item, level);
-  if (change != 0) {
-    ApplyAttributeBonuses(change, symbol->bonuses);
-    ApplyPackageGives(symbol, change);
+  const bool gives = change != 0 && TheCharacter().autoRecalc;
+  if (change != 0) ApplyAttributeBonuses(change, symbol->bonuses);
+  work.push_back({symbol, change, gives ? symbol->gives : nullptr, !gives, true});
+}
+
+// Works through the list until it is empty. A package given by a package is entered in place
+// (its step goes on top), so a chain of packages is as deep in the list as it is long and never
+// deeper on the stack.
+void GivePackages(std::vector<PackageStep>& work) {
+  Character& c = TheCharacter();
+  while (!work.empty()) {
+    PackageStep& step = work.back();
+    const GivesNode* g = step.next;
+    if (g == nullptr) {
+      if (!step.equipment) {
+        step.equipment = true;
+        step.next = step.symbol->gives2;
+        continue;
+      }
+      const bool recalc = step.recalcAfter;
+      work.pop_back();
+      if (recalc && c.autoRecalc && c.giveDepth == 0) RecalcAll();
+      continue;
+    }
+    step.next = g->next;
+    Symbol* target = g->target;
+    if (target == nullptr) continue;
+    const int16_t times = static_cast<int16_t>(step.m * g->level);
+    if (step.equipment) {
+      // A name never defined as equipment is not taken as equipment.
+      if (target->kind == SymbolKind::equipment) TakeEquipment(target, times);
+      continue;
+    }
+    switch (target->kind) {
+      case SymbolKind::skill: case SymbolKind::spell:
+        Take(target, 0, 0, 0,
+             static_cast<float>(step.m) * HalfPoints(SkillPointCost(target->difficulty, g->level)));
+        break;
+      case SymbolKind::package:
+        EnterPackage(target, times, 0, work);  // step may now be dangling
+        break;
+      case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
+        Take(target, times);
+        break;
+      default:
+        break;
+    }
   }
 }
 
@@ -119,15 +182,9 @@ void TakeAdvantage(Symbol* symbol, int16_t levelDelta, int16_t setLevel, int16_t
 void TakePackage(Symbol* symbol, int16_t levelDelta, int16_t setLevel) {
   if (symbol == nullptr || symbol->kind != SymbolKind::package) return;
   RulesScope scope;
-  NotePointsChange(symbol);
-  Character& c = TheCharacter();
-  TakenItem* item = FindTaken(symbol, SymbolKind::package);
-  if (item == nullptr) {
-    if (levelDelta <= 0 && setLevel <= 0) return;  // as for advantages
-    item = AddTaken(symbol);
-  }
-  ChangePackage(item, levelDelta, setLevel);
-  if (c.autoRecalc && c.giveDepth == 0) RecalcAll();
+  std::vector<PackageStep> work;
+  EnterPackage(symbol, levelDelta, setLevel, work);
+  GivePackages(work);
 }
 
 void ApplyAttributeBonuses(int16_t change, const BonusNode* bonuses) {
@@ -189,26 +246,8 @@ void ApplyGives(const Symbol* symbol, int16_t m) {
 
 void ApplyPackageGives(const Symbol* symbol, int16_t m) {
   if (symbol == nullptr || !TheCharacter().autoRecalc) return;
-  for (const GivesNode* g = symbol->gives; g; g = g->next) {
-    Symbol* target = g->target;
-    if (target == nullptr) continue;
-    switch (target->kind) {
-      case SymbolKind::skill: case SymbolKind::spell:
-        Take(target, 0, 0, 0,
-             static_cast<float>(m) * HalfPoints(SkillPointCost(target->difficulty, g->level)));
-        break;
-      case SymbolKind::package:
-      case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
-        Take(target, static_cast<int16_t>(m * g->level));
-        break;
-      default:
-        break;
-    }
-  }
-  for (const GivesNode* g = symbol->gives2; g; g = g->next)
-    // A name never defined as equipment is not taken as equipment.
-    if (g->target != nullptr && g->target->kind == SymbolKind::equipment)
-      TakeEquipment(g->target, static_cast<int16_t>(m * g->level));
+  std::vector<PackageStep> work{{symbol, m, symbol->gives, false, false}};
+  GivePackages(work);
 }
 
 void RecalcMovement() {
@@ -225,6 +264,7 @@ void RecalcMovement() {
 }
 
 void RecalcAll() {
+  if (RecalcPutOff()) return;
   RulesScope scope;
   RecalcSkills();
   RecalcMovement();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -112,9 +113,11 @@ template <std::size_t N>
 std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, strnlen(field, N));
 }
-// Stores text in a fixed field, cut to the field; NUL-ended when shorter.
+// Stores text in a fixed field, cut to the field; NUL-ended when shorter. The text ends at its
+// first NUL, so nothing is kept that the field does not show.
 template <std::size_t N>
 void SetFieldText(char (&field)[N], std::string_view text) {
+  text = text.substr(0, text.find('\0'));
   std::size_t length = text.size() < N ? text.size() : N;
   std::memset(field, 0, N);
   std::memcpy(field, text.data(), length);
@@ -239,6 +242,16 @@ void Take(Symbol* symbol, int16_t levelDelta = 0, int16_t setLevel = 0, int16_t 
 float PointsByKind(SymbolKind selector);
 // The same without disadvantages and quirks.
 float PointsWithoutDisadvantages(SymbolKind selector);
+
+// ---- The genre's budget ----
+
+// The genre's starting points less the grand total (negative when overspent); none when the
+// genre gives no budget.
+std::optional<float> PointsLeft();
+// The genre's starting money less `moneySpent`; none when the genre gives no budget.
+std::optional<int32_t> MoneyLeft();
+// Whether a point total is over a budget (with 0.05 of tolerance for the half points).
+bool OverBudget(float total, float budget);
 
 // ---- Bonuses and modifiers ----
 

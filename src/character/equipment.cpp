@@ -107,6 +107,7 @@ float EquipmentWeight(const TakenItem* item) {
 }
 
 void RecalcEquipment() {
+  if (character_internal::RecalcPutOff()) return;
   character_internal::RulesScope scope;
   Character& c = TheCharacter();
   int64_t money = 0;

@@ -26,8 +26,19 @@ struct CharacterState {
   RulesDialogue* dialogue = nullptr;
   PointsJournal* journal = nullptr;
   uint32_t generation = 0;  // counts the characters NewCharacter made, never reset
+  // While a package is measured, the recalculations are put off (and noted as pending).
+  bool recalcPutOff = false;
+  bool recalcPending = false;
 };
 CharacterState& State();
+
+// True (noting a recalculation as pending) while recalculations are put off.
+inline bool RecalcPutOff() {
+  CharacterState& state = State();
+  if (!state.recalcPutOff) return false;
+  state.recalcPending = true;
+  return true;
+}
 
 // The points a taken item stands for in the grand total (0 for none).
 float ItemPoints(const TakenItem* item);

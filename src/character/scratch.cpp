@@ -11,9 +11,21 @@ struct ScratchCharacter::Data {
   Character record{};
   StoredIndexes indexes;
   FixedAnswerer answerer{'a'};
+  // Whether a skill or spell taken here gives an attribute bonus: from then on the attribute
+  // costs hang on skill levels, which are recalculated after each package.
+  bool levelsReachAttributes = false;
+  bool recalcPending = false;
 };
 
 namespace {
+
+bool GivesAttributeBonus(const Symbol* symbol) {
+  if (symbol->kind != SymbolKind::skill && symbol->kind != SymbolKind::spell) return false;
+  for (const BonusNode* e = symbol->bonuses; e; e = e->next)
+    for (uint8_t i = 0; i < 4; ++i)
+      if (e->target != nullptr && SameName(e->target->name, AttributeBonusName(i))) return true;
+  return false;
+}
 
 // Makes the scratch character the one the rules work on, with its answerer, while in scope.
 class Active {
@@ -60,13 +72,24 @@ ScratchCharacter::~ScratchCharacter() {
 float ScratchCharacter::MeasurePackage(Symbol* package) {
   Active active(data_->record, data_->indexes, data_->answerer);
   // Only the items the take changes can change the totals of the kinds, so only their points
-  // are compared; the attributes' costs hang on bonuses and are compared whole.
+  // are compared; the attributes' costs hang on bonuses and are compared whole. Points are
+  // stored, not recalculated, so the recalculations the take would make are put off: the
+  // levels are recalculated once at its end, and only when they reach the attribute costs.
   PointsJournal journal;
   PointsJournal* outer = std::exchange(State().journal, &journal);
   const float attributesBefore = PointsByKind(SymbolKind::attribute);
   SetAutoRecalc(true);
+  State().recalcPutOff = true;
   Take(package, 1);
+  State().recalcPutOff = false;
   State().journal = outer;
+  for (const auto& entry : journal.before)
+    if (GivesAttributeBonus(entry.first)) data_->levelsReachAttributes = true;
+  if (std::exchange(State().recalcPending, false)) data_->recalcPending = true;
+  if (data_->recalcPending && data_->levelsReachAttributes) {
+    data_->recalcPending = false;
+    RecalcAll();
+  }
   double added = static_cast<double>(PointsByKind(SymbolKind::attribute)) - attributesBefore;
   for (const auto& [symbol, before] : journal.before)
     added += static_cast<double>(ItemPoints(FindTaken(symbol, symbol->kind))) - before;

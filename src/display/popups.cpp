@@ -1,6 +1,7 @@
 // The pop-up views over the edit screen: encumbrance, description, counters, point summary,
 // cash spent, armor, memory usage and the reminder.
 
+#include <optional>
 #include <string>
 
 #include "character/character.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr uint8_t red = 4;
 constexpr std::size_t descriptionCapacity = 1000;
+// The point summary's labels take 34 columns and its figures 7.
+constexpr int16_t summaryFigureEnd = 41;
 
 Window PopUpWindow(Window& window, int16_t left, int16_t top, int16_t right, int16_t bottom,
                    std::string_view title, const char border[8], bool wrap = false) {
@@ -56,7 +59,7 @@ constexpr ArmorArea armorAreas[] = {
 }  // namespace
 
 void ShowEncumbrance() {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window = PopUpWindow(State().encumbrance, 26, 10, 56, 20, "Encumbrance", singleBorder);
   RaiseWindow(window);
   ClearWindow();
@@ -98,7 +101,6 @@ void ShowEncumbrance() {
   SetTextColour(Profile::noteFore);
   WaitForKey();
   HideWindow(window);
-  SelectOutput(previous);
 }
 
 void ShowDescription() {
@@ -138,7 +140,7 @@ void ShowCounters() {
 }
 
 void ShowPointSummary() {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window = PopUpWindow(State().pointSummary, 10, 3, 70, 16, "Summary of character points",
                               doubleBorder);
   RaiseWindow(window);
@@ -162,13 +164,20 @@ void ShowPointSummary() {
   PutLineEnd();
   PutText(" TOTAL POINTS (no disads/quirks): ");
   WriteReal(PointsWithoutDisadvantages(SymbolKind::unknown), 7, 1);
+  if (const std::optional<float> left = PointsLeft()) {
+    // Its figure ends in the column of the figures above, without blanks after the colon.
+    PutLineEnd();
+    PutRightAligned("Points left: " + FixedDecimalText(*left, 1), summaryFigureEnd);
+  }
   WaitForKey();
   HideWindow(window);
-  SelectOutput(previous);
 }
 
 void ShowCashSpent() {
-  ShowNote("Total cash spent is $" + std::to_string(TheCharacter().moneySpent));
+  std::string text = "Total cash spent is $" + std::to_string(TheCharacter().moneySpent);
+  if (const std::optional<int32_t> left = MoneyLeft())
+    text += ".  Money left: $" + std::to_string(*left);
+  ShowNote(text);
 }
 
 void ShowArmor() {
@@ -191,7 +200,7 @@ void ShowArmor() {
 }
 
 void ShowMemoryUsage() {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window =
       PopUpWindow(State().memoryUsage, 10, 5, 70, 11, "Summary of memory usage", doubleBorder);
   RaiseWindow(window);
@@ -203,7 +212,6 @@ void ShowMemoryUsage() {
   }
   WaitForKey();
   HideWindow(window);
-  SelectOutput(previous);
 }
 
 void ShowReminder(std::string_view text) {

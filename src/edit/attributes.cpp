@@ -11,6 +11,8 @@ using namespace edit_internal;
 namespace {
 
 enum : uint8_t { rowST = 0, rowDX = 1, rowIQ = 2, rowHT = 3 };
+// F1's topic in the attribute editor and its menu, beside the key table below.
+constexpr int16_t attributesTopic = 3;
 
 void DrawRow(uint8_t row, bool highlighted) {
   Window panel = AttributesWindow();
@@ -29,11 +31,19 @@ Symbol* AttributeSymbol(uint8_t row) {
   return Lookup(attributeNames[row], SymbolKind::attribute, nullptr);
 }
 
-void EnterNewLevel(uint8_t row) {
-  if (PickOne("L-Enter new attribute level", attributesTopic) != 1) return;
+void AskNewLevel(uint8_t row) {
   const int16_t level = AskInteger("Enter the new level: ");
   EditStep step(std::string(attributeNames[row]) + " level set to " + std::to_string(level));
   Take(AttributeSymbol(row), 0, level);
+}
+
+// Space's menu.
+constexpr MenuRow<void (*)(uint8_t row)> attributeMenu[] = {
+    {"L-Enter new attribute level", AskNewLevel},
+};
+
+void EnterNewLevel(uint8_t row) {
+  if (const auto* chosen = PickRow(attributeMenu, attributesTopic)) chosen->action(row);
 }
 
 void ChangeByOne(uint8_t row, int16_t change) {
@@ -48,57 +58,80 @@ void RedrawAfterChange() {
   ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
 }
 
-// Moves the cursor for an extended key; false when the key is not a cursor key.
-bool MoveForKey(char scanCode, uint8_t& row) {
-  switch (scanCode) {
-    case ScanCode::Down: if (row < rowHT) ++row; return true;
-    case ScanCode::Up: if (row > rowST) --row; return true;
-    case ScanCode::PgDn:
-    case ScanCode::Home: row = rowST; return true;
-    case ScanCode::PgUp:
-    case ScanCode::End: row = rowHT; return true;
-    default: return false;
-  }
+// What a key does in the attribute editor to the row under the cursor; false leaves the editor.
+using AttributeCommand = bool (*)(uint8_t& row);
+
+template <uint8_t target>
+bool CursorTo(uint8_t& row) {
+  row = target;
+  return true;
 }
+bool NextRow(uint8_t& row) {
+  if (row < rowHT) ++row;
+  return true;
+}
+bool PreviousRow(uint8_t& row) {
+  if (row > rowST) --row;
+  return true;
+}
+bool Raise(uint8_t& row) {
+  ChangeByOne(row, 1);
+  RedrawAfterChange();
+  return true;
+}
+bool Lower(uint8_t& row) {
+  ChangeByOne(row, -1);
+  RedrawAfterChange();
+  return true;
+}
+bool NewLevel(uint8_t& row) {
+  EnterNewLevel(row);
+  RedrawAfterChange();
+  return true;
+}
+bool Help(uint8_t&) {
+  CallHelp(attributesTopic);
+  return true;
+}
+bool Leave(uint8_t&) { return false; }
+
+// Letters are matched folded to upper case.
+constexpr KeyBinding<AttributeCommand> attributeKeys[] = {
+    {Key::Character('S'), CursorTo<rowST>, "to ST"},
+    {Key::Character('D'), CursorTo<rowDX>, "to DX"},
+    {Key::Character('I'), CursorTo<rowIQ>, "to IQ"},
+    {Key::Character('H'), CursorTo<rowHT>, "to HT"},
+    {Keys::Down, NextRow, "next attribute"},
+    {Keys::Up, PreviousRow, "previous attribute"},
+    {Keys::PgDn, CursorTo<rowST>, "to ST"},
+    {Keys::Home, CursorTo<rowST>, "to ST"},
+    {Keys::PgUp, CursorTo<rowHT>, "to HT"},
+    {Keys::End, CursorTo<rowHT>, "to HT"},
+    {Keys::F1, Help, "help on the attributes"},
+    {Keys::Enter, Raise, "one level more"},
+    {Key::Character('+'), Raise, "one level more"},
+    {Key::Character('-'), Lower, "one level less"},
+    {Keys::Space, NewLevel, "enter a new level"},
+    {Keys::Escape, Leave, "leave the attributes"},
+};
 
 }  // namespace
+
+std::vector<KeyGist> AttributeKeys() { return KeyGists(attributeKeys); }
 
 void EditAttributes() {
   ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
   uint8_t row = rowST;
   for (;;) {
     DrawRow(row, true);
-    const char key = UpperCase(GetCommandKey());
-    const char scanCode = key == '\0' ? GetKey() : '\0';
+    const Key key = ReadCommandKey().Upper();
     DrawRow(row, false);
-    if (key == '\0') {
-      if (MoveForKey(scanCode, row)) continue;
-      if (scanCode == ScanCode::F1)
-        CallHelp(attributesTopic);
-      else
-        GlobalKey(scanCode, 0);
-      continue;
-    }
-    switch (key) {
-      case 'S': row = rowST; break;
-      case 'D': row = rowDX; break;
-      case 'I': row = rowIQ; break;
-      case 'H': row = rowHT; break;
-      case KeyCode::escape: return;
-      case KeyCode::enter:
-      case '+':
-        ChangeByOne(row, 1);
-        RedrawAfterChange();
-        break;
-      case '-':
-        ChangeByOne(row, -1);
-        RedrawAfterChange();
-        break;
-      case ' ':
-        EnterNewLevel(row);
-        RedrawAfterChange();
-        break;
-      default: ShowAlert(notUnderstood); break;
+    if (const KeyBinding<AttributeCommand>* binding = FindBinding(attributeKeys, key)) {
+      if (!binding->command(row)) return;
+    } else if (key.IsExtended()) {
+      GlobalKey(key, attributeEditorContext);
+    } else {
+      ShowAlert(notUnderstood);
     }
   }
 }

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "symtable/symtable.h"
+#include "wio/key.h"
 
 // Clears the edit state (what was saved, the comments it made) and installs GlobalKey as the
 // menu's global key handler.
@@ -30,6 +32,8 @@ inline constexpr std::size_t historyLimit = 500;
 void ResetHistory();
 // After a successful save: the character as it is now counts as saved.
 void CharacterSaved();
+// The keys of undo and redo.
+inline constexpr Key undoKey = Key::Alt('U'), redoKey = Key::Alt('R');
 // Alt-U (redo false) and Alt-R: takes back or makes again one step, redraws the screen and
 // names the step in a note; Alt-U or Alt-R closing the note acts again at once.
 void UndoOrRedo(bool redo);
@@ -43,18 +47,27 @@ void EditMenu();
 void BrowseKind(SymbolKind kind);
 // Key handler of category lists; passes items on to ItemKeyHandler. True when the character
 // may have changed.
-bool CategoryKeyHandler(char key, char extendedKey, Symbol* symbol);
+bool CategoryKeyHandler(Key key, Symbol* symbol);
 // Key handler of item lists. True when the character may have changed.
-bool ItemKeyHandler(char key, char extendedKey, Symbol* symbol);
+bool ItemKeyHandler(Key key, Symbol* symbol);
+// The documented rows of the two handlers' key tables.
+std::vector<KeyGist> CategoryKeys();
+std::vector<KeyGist> ItemKeys();
 // The attribute editor over the attributes panel; returns on Esc.
 void EditAttributes();
 // Asks for a user-entered item of a kind and takes it.
 void EnterUnlistedItem(SymbolKind kind);
 // Edits the comment of a taken item; nothing when the symbol is not taken.
 void EditComment(Symbol* symbol);
-// The Alt-key commands; context is the highlighted item's kind, 0 in the attribute editor,
-// 13 from the menus. Always false.
-bool GlobalKey(char extendedKey, uint8_t context);
+// The Alt-key commands; context is the highlighted item's kind, attributeEditorContext in the
+// attribute editor, menuContext from the menus. Always false.
+bool GlobalKey(Key key, uint8_t context);
+// The documented rows of the Alt-key table.
+std::vector<KeyGist> GlobalKeys();
+// The context the attribute editor gives the Alt-key commands.
+inline constexpr uint8_t attributeEditorContext = 0;
+// The documented rows of the attribute editor's key table.
+std::vector<KeyGist> AttributeKeys();
 // Alt-A: the attributes panel and the encumbrance pop-up in the middle of the screen.
 void ShowAttributesPopup(uint8_t context);
 

@@ -18,6 +18,7 @@ void CheckSpellPrerequisites() {
   CheckPrerequisites(SymbolKind::spell);
 }
 
+constexpr int16_t magicTopic = 9;
 constexpr MenuEntry magicMenu[] = {
     {"S-Edit spells", BrowseSpells},
     {"C-Show spell counters", ShowCounters},
@@ -39,6 +40,7 @@ void EditBackground() {
   ShowEditScreen();
 }
 
+constexpr int16_t otherEditsTopic = 8;
 constexpr MenuEntry otherMenu[] = {
     {"A-Edit appearance",
      [] {
@@ -67,6 +69,7 @@ void OtherMenu() {
   while (const MenuEntry* chosen = PickEntry(otherMenu, otherEditsTopic)) chosen->action();
 }
 
+constexpr int16_t editMenuTopic = 1;
 constexpr MenuEntry editMenu[] = {
     {"A-Edit attributes", EditAttributes},
     {"V-Edit advantages", [] { BrowseKind(SymbolKind::advantage); }},

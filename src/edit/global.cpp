@@ -39,28 +39,40 @@ bool CoversAttributes(uint8_t context) {
 
 }  // namespace
 
-bool GlobalKey(char extendedKey, uint8_t context) {
-  switch (extendedKey) {
-    case ScanCode::AltX: QuitAskingFirst(); break;
-    case ScanCode::AltS: SaveFromAnywhere(); break;
-    case ScanCode::AltP: ShowPointSummary(); break;
-    case ScanCode::AltM: ShowMemoryUsage(); break;
-    case ScanCode::AltE: ShowEncumbrance(); break;
-    case ScanCode::AltD: ShowArmor(); break;
-    case ScanCode::AltC: ShowCashSpent(); break;
-    case ScanCode::AltH: ShowDescription(); break;
-    case ScanCode::AltA: ShowAttributesPopup(context); break;
-    case ScanCode::AltU: UndoOrRedo(false); break;
-    case ScanCode::AltR: UndoOrRedo(true); break;
-    default: ShowAlert(notUnderstood); break;
-  }
+namespace {
+
+// An Alt-key command, given the context of the screen it was pressed on.
+using GlobalCommand = void (*)(uint8_t context);
+
+constexpr KeyBinding<GlobalCommand> globalKeys[] = {
+    {Key::Alt('X'), [](uint8_t) { QuitAskingFirst(); }, "quit"},
+    {Key::Alt('S'), [](uint8_t) { SaveFromAnywhere(); }, "save"},
+    {Key::Alt('P'), [](uint8_t) { ShowPointSummary(); }, "point summary"},
+    {Key::Alt('A'), ShowAttributesPopup, "attributes"},
+    {Key::Alt('E'), [](uint8_t) { ShowEncumbrance(); }, "encumbrance"},
+    {Key::Alt('D'), [](uint8_t) { ShowArmor(); }, "armour"},
+    {Key::Alt('C'), [](uint8_t) { ShowCashSpent(); }, "cash"},
+    {Key::Alt('H'), [](uint8_t) { ShowDescription(); }, "description"},
+    {Key::Alt('M'), [](uint8_t) { ShowMemoryUsage(); }, "memory"},
+    {undoKey, [](uint8_t) { UndoOrRedo(false); }, "undo"},
+    {redoKey, [](uint8_t) { UndoOrRedo(true); }, "redo"},
+};
+
+}  // namespace
+
+std::vector<KeyGist> GlobalKeys() { return KeyGists(globalKeys); }
+
+bool GlobalKey(Key key, uint8_t context) {
+  if (const KeyBinding<GlobalCommand>* row = FindBinding(globalKeys, key))
+    row->command(context);
+  else
+    ShowAlert(notUnderstood);
   return false;
 }
 
 void ShowAttributesPopup(uint8_t context) {
-  Window previous = OutputWindow();
+  OutputScope scope;
   ShowAttributes(popupColumn, popupRow, false);
   ShowEncumbrance();
   ShowAttributes(attributesHomeColumn, attributesHomeRow, CoversAttributes(context));
-  SelectOutput(previous);
 }

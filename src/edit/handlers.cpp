@@ -14,21 +14,9 @@ using namespace edit_internal;
 
 namespace {
 
-constexpr char unlistedMenuItems[] = "E-Enter unlisted item";
-constexpr char equipmentMenuItems[] =
-    "C-Add comment,L-Buy/sell lots,M-Choose modifiers,E-Enter unlisted,U-Set in-use flag,"
-    "K-Enter a sorting key";
-constexpr char itemMenuItems[] =
-    "C-Add comment,L-Enter level,M-Choose modifiers,E-Enter unlisted,P-Enter points,"
-    "F-Free points/levels";
 constexpr char carriedQuestion[] = "a=always,c=carried,p=in pack,h=on horse,e=elsewhere";
 constexpr char sortingKeyQuestion[] = "Enter a character to be used as a sorting key";
 constexpr uint16_t pointsCapacity = 100;
-
-enum ItemChoice : uint16_t {
-  choiceNone = 0, choiceComment, choiceLevel, choiceModifiers, choiceUnlisted, choiceFifth,
-  choiceSixth
-};
 
 // How the history names the steps.
 std::string WithSign(int32_t value) {
@@ -113,21 +101,51 @@ void SetSortingKey(Symbol* symbol) {
   SetCarried(symbol, '\0', key == KeyCode::enter ? static_cast<char>(noSortChar) : key);
 }
 
-// The fifth and sixth choices of the Space menu mean different things by kind.
-void FifthChoice(Symbol* symbol) {
-  if (symbol->kind == SymbolKind::equipment) {
-    SetInUse(symbol);
-  } else if (IsSkillKind(symbol->kind)) {
+// The commands of the item menus; true when the character may have changed.
+bool Comment(Symbol* symbol) {
+  EditStep step("Comment on " + SymbolDisplayName(symbol));
+  EditComment(symbol);
+  return false;
+}
+
+bool Level(Symbol* symbol) {
+  EnterLevel(symbol);
+  return true;
+}
+
+bool Modifiers(Symbol* symbol) {
+  ChooseModifiers(symbol);
+  return true;
+}
+
+bool Unlisted(Symbol* symbol) {
+  EnterUnlistedItem(symbol->kind);
+  return true;
+}
+
+bool InUse(Symbol* symbol) {
+  SetInUse(symbol);
+  return true;
+}
+
+bool SortingKey(Symbol* symbol) {
+  SetSortingKey(symbol);
+  return true;
+}
+
+// Points mean something for skills and spells, free points or levels for them and for
+// advantages; on other kinds the choices do nothing.
+bool Points(Symbol* symbol) {
+  if (IsSkillKind(symbol->kind)) {
     const float points = AskPoints("Enter the number of skill points: ");
     EditStep step(SymbolDisplayName(symbol) + " points set to " + NumberText(points));
     Take(symbol, 0, 0, 0, 0.0f, points);
   }
+  return true;
 }
 
-void SixthChoice(Symbol* symbol) {
-  if (symbol->kind == SymbolKind::equipment) {
-    SetSortingKey(symbol);
-  } else if (IsSkillKind(symbol->kind)) {
+bool Free(Symbol* symbol) {
+  if (IsSkillKind(symbol->kind)) {
     const float points = AskPoints("Enter the number of \"free\" skill points: ");
     EditStep step(SymbolDisplayName(symbol) + " free points " + SignedNumberText(points));
     Take(symbol, 0, 0, 0, 0.0f, 0.0f, points);
@@ -136,25 +154,36 @@ void SixthChoice(Symbol* symbol) {
     EditStep step(SymbolDisplayName(symbol) + " free levels " + WithSign(levels));
     Take(symbol, 0, 0, levels);
   }
+  return true;
 }
 
+using ItemMenuRow = MenuRow<bool (*)(Symbol* symbol)>;
+
+// The Space menus of items and categories, and F1's topic in them.
+constexpr int16_t itemCommandsTopic = 12;
+constexpr ItemMenuRow equipmentMenu[] = {
+    {"C-Add comment", Comment},        {"L-Buy/sell lots", Level},
+    {"M-Choose modifiers", Modifiers}, {"E-Enter unlisted", Unlisted},
+    {"U-Set in-use flag", InUse},      {"K-Enter a sorting key", SortingKey},
+};
+constexpr ItemMenuRow itemMenu[] = {
+    {"C-Add comment", Comment},        {"L-Enter level", Level},
+    {"M-Choose modifiers", Modifiers}, {"E-Enter unlisted", Unlisted},
+    {"P-Enter points", Points},        {"F-Free points/levels", Free},
+};
+constexpr ItemMenuRow categoryMenu[] = {
+    {"E-Enter unlisted item",
+     [](Symbol* category) {
+       EnterUnlistedItem(category->itemKind);
+       return true;
+     }},
+};
+
 bool ItemMenu(Symbol* symbol) {
-  const bool equipment = symbol->kind == SymbolKind::equipment;
-  switch (PickOne(equipment ? equipmentMenuItems : itemMenuItems, itemCommandsTopic)) {
-    case choiceNone: return false;
-    case choiceComment: {
-      EditStep step("Comment on " + SymbolDisplayName(symbol));
-      EditComment(symbol);
-      return false;
-    }
-    case choiceLevel: EnterLevel(symbol); break;
-    case choiceModifiers: ChooseModifiers(symbol); break;
-    case choiceUnlisted: EnterUnlistedItem(symbol->kind); break;
-    case choiceFifth: FifthChoice(symbol); break;
-    case choiceSixth: SixthChoice(symbol); break;
-    default: break;
-  }
-  return true;
+  const ItemMenuRow* chosen = symbol->kind == SymbolKind::equipment
+                                  ? PickRow(equipmentMenu, itemCommandsTopic)
+                                  : PickRow(itemMenu, itemCommandsTopic);
+  return chosen != nullptr && chosen->action(symbol);
 }
 
 bool IsBlank(const char* text) {
@@ -163,47 +192,76 @@ bool IsBlank(const char* text) {
   return true;
 }
 
-}  // namespace
+// What a list key does to the highlighted symbol; true when the character may have changed.
+using ListCommand = bool (*)(Symbol* symbol);
 
-bool CategoryKeyHandler(char key, char extendedKey, Symbol* symbol) {
-  if (symbol == nullptr) return false;
-  if (symbol->kind != SymbolKind::category) return ItemKeyHandler(key, extendedKey, symbol);
-  key = UpperCase(key);
-  if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == KeyCode::enter || key == '+') {
-    const KindSet kinds = KindBit(symbol->itemKind);
-    if (symbol->itemKind != SymbolKind::modifier) BrowseList(false, kinds, symbol, {});
-    BrowseList(true, kinds, symbol, ItemKeyHandler);
-    return true;
-  }
-  if (key == ' ') {
-    if (PickOne(unlistedMenuItems, itemCommandsTopic) != 1) return false;
-    EnterUnlistedItem(symbol->itemKind);
-    return true;
-  }
+bool OpenCategory(Symbol* category) {
+  const KindSet kinds = KindBit(category->itemKind);
+  if (category->itemKind != SymbolKind::modifier) BrowseList(false, kinds, category, {});
+  BrowseList(true, kinds, category, ItemKeyHandler);
+  return true;
+}
+
+bool UnlistedInCategory(Symbol* category) {
+  const ItemMenuRow* chosen = PickRow(categoryMenu, itemCommandsTopic);
+  return chosen != nullptr && chosen->action(category);
+}
+
+// One more (raise) or one less of the item; a modifier is added to or removed from the item
+// being modified.
+bool ChangeItem(Symbol* symbol, bool raise) {
+  const bool modifier = symbol->kind == SymbolKind::modifier;
+  EditStep step(modifier ? ModifierLabel(symbol, raise) : LevelLabel(symbol, raise ? 1 : -1));
+  if (modifier && raise)
+    AttachModifier(ItemBeingModifiedTaken(), symbol);
+  else if (modifier)
+    DetachModifier(ItemBeingModifiedTaken(), symbol);
+  else
+    Take(symbol, raise ? 1 : -1);
+  return true;
+}
+bool RaiseItem(Symbol* symbol) { return ChangeItem(symbol, true); }
+bool LowerItem(Symbol* symbol) { return ChangeItem(symbol, false); }
+
+// Letters are matched folded to upper case.
+constexpr KeyBinding<ListCommand> categoryKeys[] = {
+    {Keys::Enter, OpenCategory, "open the category"},
+    {Key::Character('+'), OpenCategory, "open the category"},
+    {Keys::Space, UnlistedInCategory, "enter an unlisted item"},
+};
+
+constexpr KeyBinding<ListCommand> itemKeys[] = {
+    {Keys::Enter, RaiseItem, "one more (a level, an item, the modifier)"},
+    {Key::Character('+'), RaiseItem, "one more (a level, an item, the modifier)"},
+    {Key::Character('-'), LowerItem, "one less (a level, an item, the modifier)"},
+    {Keys::Space, ItemMenu, "the item's menu"},
+};
+
+// A key of a list: its row, or the Alt-key commands for the other extended keys, or "not
+// understood".
+bool ListKey(std::span<const KeyBinding<ListCommand>> table, Key key, Symbol* symbol) {
+  key = key.Upper();
+  if (key.IsExtended()) return GlobalKey(key, ScreenContext(symbol));
+  if (const KeyBinding<ListCommand>* row = FindBinding(table, key)) return row->command(symbol);
   ShowAlert(notUnderstood);
   return false;
 }
 
-bool ItemKeyHandler(char key, char extendedKey, Symbol* symbol) {
+}  // namespace
+
+std::vector<KeyGist> CategoryKeys() { return KeyGists(categoryKeys); }
+
+std::vector<KeyGist> ItemKeys() { return KeyGists(itemKeys); }
+
+bool CategoryKeyHandler(Key key, Symbol* symbol) {
   if (symbol == nullptr) return false;
-  key = UpperCase(key);
-  if (key == '\0') return GlobalKey(extendedKey, ScreenContext(symbol));
-  if (key == KeyCode::enter || key == '+' || key == '-') {
-    const bool raise = key != '-';
-    const bool modifier = symbol->kind == SymbolKind::modifier;
-    EditStep step(modifier ? ModifierLabel(symbol, raise) : LevelLabel(symbol, raise ? 1 : -1));
-    if (modifier && raise)
-      AttachModifier(ItemBeingModifiedTaken(), symbol);
-    else if (modifier)
-      DetachModifier(ItemBeingModifiedTaken(), symbol);
-    else
-      Take(symbol, raise ? 1 : -1);
-    return true;
-  }
-  if (key == ' ') return ItemMenu(symbol);
-  ShowAlert(notUnderstood);
-  return false;
+  if (symbol->kind != SymbolKind::category) return ItemKeyHandler(key, symbol);
+  return ListKey(categoryKeys, key, symbol);
+}
+
+bool ItemKeyHandler(Key key, Symbol* symbol) {
+  if (symbol == nullptr) return false;
+  return ListKey(itemKeys, key, symbol);
 }
 
 void EditComment(Symbol* symbol) {

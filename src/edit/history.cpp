@@ -95,7 +95,10 @@ void RedrawScreen() {
 
 namespace edit_internal {
 
-void ClearHistory() { TheHistory() = History{}; }
+void ClearHistory() {
+  TheHistory() = History{};
+  RememberBudgetState();
+}
 
 EditStep::EditStep(std::string label) {
   History& h = TheHistory();
@@ -120,15 +123,17 @@ void ResetHistory() {
   h.open.reset();
   h.latest = nullptr;
   h.latest = Snapshot();
+  RememberBudgetState();
 }
 
 void CharacterSaved() {
   CloseOpenStep();
   SetChanged(false);
+  NoteNewBudgetOverrun();
 }
 
 void UndoOrRedo(bool redo) {
-  Window previous = OutputWindow();
+  OutputScope scope;
   for (;;) {
     std::optional<std::string> label = redo ? MakeAgain() : TakeBack();
     std::string note;
@@ -138,12 +143,10 @@ void UndoOrRedo(bool redo) {
     } else {
       note = redo ? "Nothing to redo" : "Nothing to undo";
     }
-    char scanCode = 0;
-    const char key = ShowNoteForKey(note, scanCode);
-    if (key != 0 || (scanCode != ScanCode::AltU && scanCode != ScanCode::AltR)) break;
-    redo = scanCode == ScanCode::AltR;
+    const Key key = ShowNoteForKey(note);
+    if (key != undoKey && key != redoKey) break;
+    redo = key == redoKey;
   }
-  SelectOutput(previous);
 }
 
 std::size_t UndoableSteps() {

@@ -15,10 +15,6 @@ namespace edit_internal {
 
 inline constexpr char notUnderstood[] = "I don't understand that key.  F1 will display brief help";
 
-// Help topics of the edit screens.
-inline constexpr int16_t editMenuTopic = 1, attributesTopic = 3, otherEditsTopic = 8,
-                         magicTopic = 9, itemCommandsTopic = 12;
-
 // The context the Alt keys get for a highlighted symbol: the kind of the screen it is on.
 uint8_t ScreenContext(const Symbol* symbol);
 // A points text read as a real number, else as a whole number, else none.
@@ -40,6 +36,12 @@ class EditStep {
 
 // Forgets every step and what was saved (program start and every test).
 void ClearHistory();
+
+// Notes whether the character is over the genre's budget of points, as it was saved or loaded.
+void RememberBudgetState();
+// After a save: "NAME is N points over the budget of B." when the character was not over the
+// budget at the last save or load but is now.
+void NoteNewBudgetOverrun();
 
 // Comment blocks the comment editor made (outside the character's pool), so that only those
 // are freed when a comment is removed.

@@ -12,7 +12,9 @@
 #include "edit/edit.h"
 #include "edit/internal.h"
 #include "file/file.h"
+#include "file/file_screen.h"
 #include "savefile/savefile.h"
+#include "savefile/savefile_screen.h"
 #include "wio/wio.h"
 
 namespace {

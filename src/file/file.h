@@ -14,20 +14,19 @@
 std::string ProgramDirectory();
 // The path of `name` in `directory`: the exact name first, else a case-insensitive match.
 std::optional<std::string> FindInDirectory(const std::string& directory, std::string_view name);
-// Opens a support file for reading (binary); null when absent. A missing required file
-// writes its message, shows README.1ST and stops the program.
-std::FILE* OpenSupportFile(std::string_view name, bool required);
-// Writes one numbered section of a section file into the output window; -1 writes every line.
-void ShowSection(std::FILE* file, int16_t section, bool pauseAtEnd);
-// The two opening screens of QUORVINE.SCR (only without program arguments); the file is required.
-void ShowOpeningScreens();
-// Lists the files matching a wildcard pattern ("*.GEN", "../*.GEN", a path into the program
-// directory), or with `directories` the subdirectories ("*"); false when nothing matches.
-bool ListFiles(std::string_view title, std::string_view pattern, bool directories);
-// The names ListFiles lists (without the pattern's directory part), sorted ignoring case.
+// Opens a support file for reading (binary); null, after reporting why, when it cannot be read
+// or is in none of the places.
+std::FILE* OpenSupportFile(std::string_view name);
+// As OpenSupportFile, but a file in none of the places is left for the caller to report.
+std::FILE* OpenFoundSupportFile(std::string_view name);
+// The message of a support file in none of the places.
+std::string SupportFileNotFoundText(std::string_view name);
+// The files matching a wildcard pattern ("*.GEN", "../*.GEN", a path into the program
+// directory), or with `directories` the subdirectories ("*"), without the pattern's directory
+// part, sorted ignoring case.
 std::vector<std::string> MatchingFiles(std::string_view pattern, bool directories);
-// Writes the current directory's path.
-void WriteCurrentDirectory();
+// The current directory's path ("." when it cannot be had).
+std::string CurrentDirectoryText();
 // Reads up to and including the next line end (LF, CR LF or a lone CR), or to the end of the file.
 void SkipLine(std::FILE* file);
 
@@ -46,8 +45,9 @@ bool CopyToNewFile(const std::string& from, const std::string& to);
 
 // Replaces a file by way of a temporary file beside it: Write puts the bytes into the temporary
 // and syncs it, Commit renames it over the file, so the file is either the old one or the new
-// one. This program's stale temporaries of the file go first; a file that exists and is
-// read-only ("read-only") or not a regular file is not replaced. A temporary that is not
+// one. A symbolic link is followed: its target is replaced, by a temporary beside the target,
+// and the link stays. This program's stale temporaries of the file go first; a file that exists
+// and is read-only ("read-only") or not a regular file is not replaced. A temporary that is not
 // committed is removed.
 class FileReplacement {
  public:
@@ -62,7 +62,7 @@ class FileReplacement {
   const std::string& Reason() const { return reason_; }
 
  private:
-  std::string path_, temporary_, reason_;
+  std::string path_, target_, temporary_, reason_;
 };
 // Write and Commit of one file; false with the reason on failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
@@ -72,6 +72,14 @@ std::vector<std::string> StaleTemporaries(const std::string& path);
 // Text for the XML export and the sheet: "&", "<", ">" and the double quote escaped, and every
 // byte written as the UTF-8 of the character the screen shows for it.
 std::string XmlText(std::string_view text);
+
+// Whether a character of a name must not stand in a file name made from it: "/" would leave
+// the directory, NUL would cut the name and control characters (ESC, BEL, ...) would act on a
+// terminal that lists it. Such characters become "_".
+inline bool UnfitForFileName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '/' || byte < 0x20 || byte == 0x7F;
+}
 
 // Byte-wise equality after folding a to z to upper case.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

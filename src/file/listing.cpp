@@ -8,7 +8,7 @@
 
 #include "file/file.h"
 #include "file/internal.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 using namespace file_internal;
 
@@ -47,13 +47,6 @@ bool NameOrder(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-// The part of a name that the listing shows: up to its first ".", unless it starts with one.
-std::string_view ShownName(std::string_view name) {
-  const size_t dot = name.find('.');
-  if (dot == std::string_view::npos || dot == 0) return name;
-  return name.substr(0, dot);
-}
-
 }  // namespace
 
 std::vector<std::string> MatchingFiles(std::string_view pattern, bool directories) {
@@ -75,39 +68,11 @@ std::vector<std::string> MatchingFiles(std::string_view pattern, bool directorie
   return names;
 }
 
-bool ListFiles(std::string_view title, std::string_view pattern, bool directories) {
-  const std::vector<std::string> names = MatchingFiles(pattern, directories);
-  if (names.empty()) return false;
-  PutText(title);
-  WriteCurrentDirectory();
-  PutText(" are: ");
-  PutLineEnd();
-  PutText("  ");
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) {
-      if (i % 8 == 0) {
-        PutLineEnd();
-        PutText("  ");
-      } else {
-        PutText(" ");
-      }
-    }
-    const std::string_view shown = ShownName(names[i]);
-    PutText(shown);
-    for (size_t width = shown.size(); width < 8; ++width) PutChar(' ');
-  }
-  PutLineEnd();
-  return true;
-}
-
-void WriteCurrentDirectory() {
+std::string CurrentDirectoryText() {
   std::vector<char> buffer(256);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > 65536) {
-      PutText(".");
-      return;
-    }
+    if (errno != ERANGE || buffer.size() > 65536) return ".";
     buffer.resize(buffer.size() * 2);
   }
-  PutText(buffer.data());
+  return buffer.data();
 }

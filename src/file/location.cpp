@@ -6,8 +6,9 @@
 #include <cstdlib>
 
 #include "file/file.h"
+#include "diagnostics/diagnostics.h"
 #include "file/internal.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace file_internal {
 
@@ -58,18 +59,8 @@ std::string WithoutTrailingSlash(std::string directory) {
   return directory;
 }
 
-void WriteNotRead(const std::string& path, const std::string& reason) {
-  PutText("The file \"");
-  PutText(path);
-  PutText("\" cannot be read: ");
-  PutText(reason);
-}
-
-void WriteNotFound(std::string_view name) {
-  PutText("The file \"");
-  PutText(name);
-  PutText("\" is not in this directory, its parent, nor in ");
-  PutText(WithoutTrailingSlash(ProgramDirectory()));
+std::string NotReadText(const std::string& path, const std::string& reason) {
+  return "The file \"" + path + "\" cannot be read: " + reason;
 }
 
 }  // namespace
@@ -113,7 +104,12 @@ std::optional<std::string> FindInDirectory(const std::string& directory, std::st
   return folder + *best;
 }
 
-std::FILE* OpenSupportFile(std::string_view name, bool required) {
+std::string SupportFileNotFoundText(std::string_view name) {
+  return "The file \"" + std::string(name) + "\" is not in this directory, its parent, nor in " +
+         WithoutTrailingSlash(ProgramDirectory());
+}
+
+std::FILE* OpenFoundSupportFile(std::string_view name) {
   // An absolute name has only one place to be.
   const bool absolute = !name.empty() && name.front() == '/';
   const std::vector<std::string> places =
@@ -125,26 +121,15 @@ std::FILE* OpenSupportFile(std::string_view name, bool required) {
     std::string reason;
     if (std::FILE* file = OpenRegularFile(*path, reason)) return file;
     // A FIFO, a device or an unreadable file is said so, then passed over.
-    WriteNotRead(*path, reason);
-    PutLineEnd();
+    ReportLines(Severity::warning, NotReadText(*path, reason));
   }
+  return nullptr;
+}
 
-  if (!required) {
-    WriteNotFound(name);
-    PutLineEnd();
-    return nullptr;
-  }
-  PutLineEnd();
-  WriteNotFound(name);
-  PutLineEnd();
-  PutText("Press ENTER to finish");
-  GetKey();
-  PutLineEnd();
-  if (std::FILE* readme = OpenSupportFile("README.1ST", false)) {
-    ShowSection(readme, -1, false);
-    std::fclose(readme);
-  }
-  FatalStop();
+std::FILE* OpenSupportFile(std::string_view name) {
+  if (std::FILE* file = OpenFoundSupportFile(name)) return file;
+  ReportLines(Severity::error, SupportFileNotFoundText(name));
+  return nullptr;
 }
 
 void SetProgramArguments(int argc, char** argv) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "file/file.h"
 #include "file/internal.h"
@@ -40,6 +42,31 @@ std::optional<pid_t> TemporaryOwner(const std::string& fileName, const std::stri
   return static_cast<pid_t>(owner);
 }
 
+// Temporaries written and not yet renamed or removed. An exit on the way (a fatal stop, a
+// signal that ends the program) skips their owners' destructors, so they go at exit. Never
+// destroyed, so it outlives every other static.
+std::vector<std::string>& LiveTemporaries() {
+  static auto* live = new std::vector<std::string>;
+  return *live;
+}
+
+void RemoveLiveTemporaries() {
+  for (const std::string& temporary : LiveTemporaries()) unlink(temporary.c_str());
+  LiveTemporaries().clear();
+}
+
+void TrackTemporary(const std::string& temporary) {
+  static const bool removedAtExit = std::atexit(RemoveLiveTemporaries) == 0;
+  (void)removedAtExit;
+  LiveTemporaries().push_back(temporary);
+}
+
+// The temporary is gone (renamed or removed): unlinking it at exit could hit another file.
+void ForgetTemporary(std::string& temporary) {
+  std::erase(LiveTemporaries(), temporary);
+  temporary.clear();
+}
+
 bool ProcessIsRunning(pid_t process) {
   if (process <= 0) return false;
   return kill(process, 0) == 0 || errno == EPERM;
@@ -63,6 +90,37 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+// Symbolic links followed at most this many times, as the system does before ELOOP.
+constexpr int linkHopLimit = 40;
+
+// The file that `path` names once symbolic links are followed, a relative link's target taken
+// from the link's directory; a link that points nowhere gives its target, which a write then
+// creates. None, with the reason, for a link that cannot be read or links without end.
+std::optional<std::string> FileBehindLinks(std::string path, std::string& reason) {
+  for (int hop = 0; hop < linkHopLimit; ++hop) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1,
+                       '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      reason = std::strerror(length < 0 ? errno : ENAMETOOLONG);
+      return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) {
+      reason = std::strerror(ENOENT);
+      return std::nullopt;
+    }
+    const std::size_t slash = path.rfind('/');
+    if (target.front() != '/' && slash != std::string::npos)
+      target.insert(0, path, 0, slash + 1);
+    path = std::move(target);
+  }
+  reason = std::strerror(ELOOP);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -89,17 +147,19 @@ std::vector<std::string> StaleTemporaries(const std::string& path) {
 FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {}
 
 FileReplacement::~FileReplacement() {
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
+  ForgetTemporary(temporary_);
 }
 
 bool FileReplacement::Write(std::string_view bytes) {
-  for (const std::string& stale : StaleTemporaries(path_)) unlink(stale.c_str());
+  // A link stays a link: its target is what gets replaced, by a temporary beside it.
+  std::optional<std::string> target = FileBehindLinks(path_, reason_);
+  if (!target) return false;
+  target_ = std::move(*target);
+  for (const std::string& stale : StaleTemporaries(target_)) unlink(stale.c_str());
   struct stat old {};
-  const bool exists = lstat(path_.c_str(), &old) == 0;
-  if (exists && S_ISLNK(old.st_mode) && stat(path_.c_str(), &old) != 0) {
-    reason_ = std::strerror(errno);
-    return false;
-  }
+  const bool exists = lstat(target_.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
     reason_ = notRegularReason;
     return false;
@@ -107,11 +167,11 @@ bool FileReplacement::Write(std::string_view bytes) {
   // The file's own permissions decide (its write bits, so also for a user who could override
   // them); a read-only file system is the system's reason, given when the temporary fails.
   if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                 (access(path_.c_str(), W_OK) != 0 && errno == EACCES))) {
+                 (access(target_.c_str(), W_OK) != 0 && errno == EACCES))) {
     reason_ = readOnlyReason;
     return false;
   }
-  std::string temporary = TemporaryPrefix(path_) + std::to_string(getpid()) + temporaryMark +
+  std::string temporary = TemporaryPrefix(target_) + std::to_string(getpid()) + temporaryMark +
                           "XXXXXX";
   const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {
@@ -119,6 +179,7 @@ bool FileReplacement::Write(std::string_view bytes) {
     return false;
   }
   temporary_ = temporary;
+  TrackTemporary(temporary_);
   int error = 0;
   if (fchmod(descriptor, NewFileMode(exists ? &old : nullptr)) != 0 ||
       !WriteAll(descriptor, bytes) || fsync(descriptor) != 0)
@@ -127,7 +188,7 @@ bool FileReplacement::Write(std::string_view bytes) {
   if (error != 0) {
     reason_ = std::strerror(error);
     unlink(temporary_.c_str());
-    temporary_.clear();
+    ForgetTemporary(temporary_);
     return false;
   }
   return true;
@@ -138,13 +199,13 @@ bool FileReplacement::Commit() {
     if (reason_.empty()) reason_ = "nothing was written";
     return false;
   }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     reason_ = std::strerror(errno);
     unlink(temporary_.c_str());
-    temporary_.clear();
+    ForgetTemporary(temporary_);
     return false;
   }
-  temporary_.clear();
+  ForgetTemporary(temporary_);
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "file/file.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace {
 

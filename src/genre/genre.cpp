@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr size_t dataFilesLength = 999;
 constexpr size_t fileNameLength = 30;
 constexpr uint16_t genreVersion = 2;
 
-constexpr std::string_view listingTitle = "Available genres in ";
 constexpr std::string_view genrePattern = "*.GEN";
 
 // The record itself lives in record.cpp, which the rules use without the genre files.
@@ -63,15 +63,8 @@ std::optional<uint16_t> ReadUnsigned(std::FILE* file) {
   return static_cast<uint16_t>(value);
 }
 
-void WriteNumber(uint16_t n) { PutText(std::to_string(n)); }
-
-void WriteNotGenreFile(const std::string& fileName, std::string_view complaint) {
-  PutLineEnd();
-  PutText("The file \"");
-  PutText(fileName);
-  PutText("\"");
-  PutText(complaint);
-  PutLineEnd();
+void ReportNotGenreFile(const std::string& fileName, std::string_view complaint) {
+  ReportLines(Severity::error, "The file \"" + fileName + "\"" + std::string(complaint), true);
 }
 
 struct Limit {
@@ -93,84 +86,56 @@ void ReadLimit(std::FILE* file, const Limit& limit, const std::string& fileName,
   const std::optional<uint16_t> value = ReadUnsigned(file);
   SkipLine(file);
   if (!value) {
-    PutText("The ");
-    PutText(limit.label);
-    PutText(" in the file ");
-    PutText(fileName);
-    PutText(" is not an unsigned number.");
-    PutLineEnd();
+    ReportLines(Severity::warning, "The " + std::string(limit.label) + " in the file " + fileName +
+                                     " is not an unsigned number.");
     return;
   }
   record.*limit.field = *value;
   if (*value < limit.minimum || *value > limit.maximum) {
-    PutText("The ");
-    PutText(limit.label);
-    PutText(" in the file ");
-    PutText(fileName);
-    PutText(" is not in the valid range ");
-    WriteNumber(limit.minimum);
-    PutText(" to ");
-    WriteNumber(limit.maximum);
-    PutLineEnd();
+    ReportLines(Severity::warning, "The " + std::string(limit.label) + " in the file " + fileName +
+                                     " is not in the valid range " +
+                                     std::to_string(limit.minimum) + " to " +
+                                     std::to_string(limit.maximum));
   }
 }
 
-// The three places genre files are looked for, in order.
-std::vector<std::string> SearchPatterns() {
-  return {std::string(genrePattern), "../" + std::string(genrePattern),
-          ProgramDirectory() + std::string(genrePattern)};
-}
+// The campaign budget's lines after the data-file line.
+struct BudgetLine {
+  std::string_view label;
+  std::optional<int32_t> GenreRecord::*field;
+};
 
-[[noreturn]] void NoGenres() {
-  ClearWindow();
-  PutText("There are no genres available.");
-  PutLineEnd();
-  FatalStop();
-}
+constexpr BudgetLine budgetLines[] = {
+    {"starting points", &GenreRecord::startingPoints},
+    {"starting money", &GenreRecord::startingMoney},
+};
+constexpr size_t budgetLineLength = 199;
 
-void ListGenreDetails() {
-  std::vector<std::string> names;
-  for (const std::string& pattern : SearchPatterns()) {
-    names = MatchingFiles(pattern, false);
-    if (!names.empty()) break;
+// A whole number at the start of the line (after blanks), the rest of the line ignored. A
+// missing or blank line gives no budget, so genre files without these lines read as before.
+void ReadBudgetLine(std::FILE* file, const BudgetLine& line, const std::string& fileName,
+                    GenreRecord& record) {
+  const std::string text = ReadText(file, budgetLineLength);
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return;
+  size_t end = start;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  const std::optional<int64_t> value =
+      ParseWholeNumber(std::string_view(text).substr(start, end - start), 0, INT32_MAX);
+  if (!value) {
+    ReportLines(Severity::warning, "The " + std::string(line.label) + " in the file " + fileName +
+                                       " is not an unsigned number.");
+    return;
   }
-  if (names.empty()) NoGenres();
-  int count = 0;
-  for (const std::string& name : names) {
-    if (!LoadGenre(name)) continue;
-    const GenreRecord& record = Genre();
-    std::string line = record.genreName;
-    line += ":  ";
-    line += State().description;
-    PutWrappedText(line);
-    PutLineEnd();
-    PutText("  Author(s): ");
-    PutText(State().authors);
-    PutText(",  TL: ");
-    WriteNumber(record.defaultTechLevel);
-    PutText(" (");
-    WriteNumber(record.minimumTechLevel);
-    PutText(" to ");
-    WriteNumber(record.maximumTechLevel);
-    PutText(")");
-    PutLineEnd();
-    count += 2;
-    if (count > screenRows() - 6) {
-      PressAnyKey();
-      count = 0;
-    }
-  }
-  if (count != 0) PressAnyKey();
-}
-
-void ListGenreNames() {
-  for (const std::string& pattern : SearchPatterns()) {
-    if (ListFiles(listingTitle, pattern, false)) return;
-  }
-  NoGenres();
+  record.*line.field = static_cast<int32_t>(*value);
 }
 
 }  // namespace
+
+std::vector<std::string> GenreSearchPatterns() {
+  return {std::string(genrePattern), "../" + std::string(genrePattern),
+          ProgramDirectory() + std::string(genrePattern)};
+}
 
 const std::string& GenreDataFiles() { return State().dataFiles; }
 
@@ -182,11 +147,11 @@ void ResetGenre() {
 bool LoadGenre(std::string_view name) {
   std::string fileName(name.substr(0, fileNameLength));
   if (fileName.find(".GEN") == std::string::npos) fileName += ".GEN";
-  std::FILE* file = OpenSupportFile(fileName, false);
+  std::FILE* file = OpenSupportFile(fileName);
   if (file == nullptr) return false;
   const std::optional<uint16_t> version = ReadUnsigned(file);
   if (!version || *version != genreVersion) {
-    WriteNotGenreFile(fileName, version ? " is out of date.  See QUORVINE.DOC."
+    ReportNotGenreFile(fileName, version ? " is out of date.  See QUORVINE.DOC."
                                         : " does not appear to be a genre file.");
     std::fclose(file);
     return false;
@@ -199,48 +164,20 @@ bool LoadGenre(std::string_view name) {
   State().authors = ReadText(file, authorsLength);
   for (const Limit& limit : limits) ReadLimit(file, limit, fileName, record);
   State().dataFiles = ReadText(file, dataFilesLength);
+  for (const BudgetLine& line : budgetLines) ReadBudgetLine(file, line, fileName, record);
   std::fclose(file);
   SetGenre(record);
   return true;
 }
 
-void ListGenres(bool details) {
-  if (details) {
-    ListGenreDetails();
-  } else {
-    ListGenreNames();
-  }
-}
+const std::string& GenreDescription() { return State().description; }
 
-std::string ChooseGenre() {
-  std::string name;
-  const std::vector<std::string>& arguments = ProgramArguments();
-  if (arguments.empty()) {
-    ListGenres(false);
-  } else {
-    name = arguments.front().substr(0, nameLength);
+const std::string& GenreAuthors() { return State().authors; }
+
+std::vector<std::string> GenreFileNames() {
+  for (const std::string& pattern : GenreSearchPatterns()) {
+    std::vector<std::string> names = MatchingFiles(pattern, false);
+    if (!names.empty()) return names;
   }
-  for (;;) {
-    if (!name.empty()) {
-      if (LoadGenre(name)) {
-        PutLineEnd();
-        return State().dataFiles;
-      }
-      name.clear();
-      ListGenres(false);
-    } else {
-      ShowCursor();
-      PutLineEnd();
-      PutText("Which one do you want to use (press ENTER for genre details)? ");
-      name = GetLine(nameLength);
-      if (name.size() > nameLength) name.resize(nameLength);
-      HideCursor();
-      if (name.empty()) {
-        PutLineEnd();
-        ListGenres(true);
-        PutLineEnd();
-        ListGenres(false);
-      }
-    }
-  }
+  return {};
 }

@@ -3,8 +3,10 @@
 // Genre files (*.GEN): the chosen genre's name and limits, and its list of data files.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The genre record; a limit whose line holds no number keeps the value shown here.
 struct GenreRecord {
@@ -14,6 +16,10 @@ struct GenreRecord {
   uint16_t maximumTechLevel = 15;
   uint16_t maximumAttributeDefault = 40;
   uint16_t maximumSkillDefault = 40;
+  // The campaign's budget, from the two optional lines after the data-file line; none when the
+  // genre gives no such line.
+  std::optional<int32_t> startingPoints;
+  std::optional<int32_t> startingMoney;
 };
 
 // The current genre record.
@@ -25,12 +31,13 @@ const std::string& GenreDataFiles();
 // Back to a new record and an empty data-file line (tests).
 void ResetGenre();
 
-// Lets the user choose a genre (or takes the first program argument), loads it and returns its
-// data-file line. Stops the program when no genre file exists.
-std::string ChooseGenre();
 // Loads one genre file into the genre record and the data-file line; false when it is missing
 // or not a genre file of version 2 (its message written).
 bool LoadGenre(std::string_view name);
-// The short listing (names of the first place holding genre files) or, with details, the
-// name, description, authors and tech levels of each genre there.
-void ListGenres(bool details);
+// The description and the authors of the genre file last loaded.
+const std::string& GenreDescription();
+const std::string& GenreAuthors();
+// The patterns of the three places genre files are looked for, in order.
+std::vector<std::string> GenreSearchPatterns();
+// The genre files of the first of those places that holds any.
+std::vector<std::string> GenreFileNames();

@@ -1,14 +1,18 @@
 // Reader state, line normalisation, field primitives, messages and item publication.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "diagnostics/diagnostics.h"
+#include "gurpsdat/gurpsdat.h"
 #include "gurpsdat/internal.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace gurpsdat_internal {
 
@@ -167,26 +171,53 @@ std::optional<float> ReadRealField(std::string_view& text, char separator) {
 
 namespace gurpsdat_internal {
 
+// A diagnostic about the line being read.
+Diagnostic AtCurrentLine(Severity severity, std::string text) {
+  Diagnostic diagnostic;
+  diagnostic.severity = severity;
+  diagnostic.text = std::move(text);
+  diagnostic.file = std::string(CurrentDataFile());
+  diagnostic.line = CurrentLineNumber();
+  return diagnostic;
+}
+
+namespace {
+
+// Quoted lines are cut to this many characters, "..." marking the cut.
+constexpr std::size_t quotedLineLength = 200;
+
+// False when the message was already reported for the current line: a line of a thousand
+// commas gets one comma error, not a thousand.
+bool FirstOnLine(const std::string& text) {
+  std::vector<std::string>& reported = Reader().reportedOnLine;
+  if (std::find(reported.begin(), reported.end(), text) != reported.end()) return false;
+  reported.push_back(text);
+  return true;
+}
+
+}  // namespace
+
 void ReportError(std::string_view message, std::string_view argument) {
-  std::string text;
-  Format(text, message, argument);
-  PutLineEnd();
-  PutText("ERROR--");
-  PutText(text);
-  PutLineEnd();
-  PutText(" in line, \"");
-  PutText(Reader().rawLine);
-  PutText("\"");
-  PutLineEnd();
+  std::string formatted;
+  Format(formatted, message, argument);
   Reader().errorSeen = true;
+  std::string text = "ERROR--" + formatted;
+  if (!FirstOnLine(text)) return;
+  const std::string_view raw = Reader().rawLine;
+  text += "\n in line, \"";
+  text += raw.substr(0, quotedLineLength);
+  if (raw.size() > quotedLineLength) text += "...";
+  text += '"';
+  Diagnostic diagnostic = AtCurrentLine(Severity::error, std::move(text));
+  diagnostic.breakBefore = true;
+  Report(diagnostic);
 }
 
 void ReportWarning(std::string_view message, std::string_view argument) {
-  std::string text;
-  Format(text, message, argument);
-  PutText("WARNING--");
-  PutText(text);
-  PutLineEnd();
+  std::string formatted;
+  Format(formatted, message, argument);
+  std::string text = "WARNING--" + formatted;
+  if (FirstOnLine(text)) Report(AtCurrentLine(Severity::warning, std::move(text)));
 }
 
 // A symbol made for a reference to a name not seen before.
@@ -215,8 +246,7 @@ Symbol* DefineItem() {
   ReaderState& reader = Reader();
   const std::string_view name = NextField(reader.line, ';');
   if (name.empty()) return nullptr;
-  for (char c : name)
-    if (c == ',') ReportError("Names should not contain a comma");
+  if (name.find(',') != std::string_view::npos) ReportError("Names should not contain a comma");
 
   Symbol* symbol = Define(name, reader.currentKind, reader.currentCategory);
   if (symbol == nullptr) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "character/character.h"
 #include "gurpsdat/gurpsdat.h"
@@ -32,6 +33,8 @@ struct ReaderState {
   CounterNode* spellCountNode = nullptr;
   // The joined line before normalisation, as messages quote it.
   std::string_view rawLine;
+  // The messages reported for the current line: each is said once a line.
+  std::vector<std::string> reportedOnLine;
   // The unread rest of the normalised line.
   std::string_view line;
 };

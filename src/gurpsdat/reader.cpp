@@ -10,10 +10,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
 #include "gurpsdat/gurpsdat.h"
 #include "gurpsdat/internal.h"
-#include "wio/wio.h"
 
 using namespace gurpsdat_internal;
 
@@ -157,6 +157,7 @@ class DataFile {
     if (!source_.ReadLogical(raw)) return false;
     const std::size_t normalised = NormaliseLine(raw, line_);
     Reader().rawLine = raw;
+    Reader().reportedOnLine.clear();
     Reader().line = std::string_view(line_, normalised);
     Position().lineNumber = source_.StartLine();
     current_ = Reader().line;
@@ -179,8 +180,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 bool StartSection(std::string_view typeLine) {
   ReaderState& reader = Reader();
   if (!reader.titleShown) {
-    PutText("Untitled data file");
-    PutLineEnd();
+    ReportLines(Severity::progress, "Untitled data file");
     reader.titleShown = true;
   }
   const std::string_view kindName = typeLine.substr(typePrefix.size());
@@ -200,8 +200,7 @@ bool NextSection(DataFile& file) {
     const std::string_view line = file.Current();
     if (StartsWith(line, typePrefix)) return StartSection(line);
     if (StartsWith(line, titlePrefix)) {
-      PutText(line.substr(titlePrefix.size()));
-      PutLineEnd();
+      ReportLines(Severity::progress, std::string(line.substr(titlePrefix.size())));
       Reader().titleShown = true;
     }
     if (!file.NextLine()) return false;
@@ -286,20 +285,19 @@ uint32_t CurrentLineNumber() { return Position().lineNumber; }
 
 bool ReadDataFile(std::string_view name) {
   PositionScope position(name);
-  std::FILE* handle = OpenSupportFile(name, false);
+  std::FILE* handle = OpenSupportFile(name);
   if (handle == nullptr) return false;
   // The buffers are large; the file object lives on the heap, not the stack.
   auto file = std::make_unique<DataFile>(handle);
   if (!HeaderIsValid(file->Source())) {
     std::fclose(handle);
-    PutText("ERROR: File \"");
-    PutText(name);
-    PutText("\" is not a GURPS data file.");
-    PutLineEnd();
-    PutText("Its first line was not \"");
-    PutText(headerText);
-    PutText("\"");
-    PutLineEnd();
+    Diagnostic diagnostic;
+    diagnostic.severity = Severity::error;
+    diagnostic.text = "ERROR: File \"" + std::string(name) + "\" is not a GURPS data file.\n" +
+                      "Its first line was not \"" + std::string(headerText) + "\"";
+    diagnostic.file = std::string(name);
+    diagnostic.line = CurrentLineNumber();
+    Report(diagnostic);
     return false;
   }
   // Package costs are measured on an empty character of the file's own.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "file/file.h"
+#include "file/file_screen.h"
 #include "menu/menu.h"
 #include "profile/profile.h"
 #include "wio/wio.h"
@@ -32,17 +33,16 @@ Window HelpWindow() {
 
 void ShowHelp(int16_t topic) {
   // The caller's output window is given back, so its writes never land in the help window.
-  const Window caller = OutputWindow();
+  OutputScope scope;
   const Window window = HelpWindow();
   RaiseWindow(window);
   ClearWindow();
-  std::FILE* file = OpenSupportFile("QUORVINE.HLP", false);
+  std::FILE* file = OpenSupportFile("QUORVINE.HLP");
   if (file != nullptr) {
     ShowSection(file, topic, true);
     std::fclose(file);
     HideWindow(window);
   }
-  if (caller != nullptr && caller != window) SelectOutput(caller);
 }
 
 void InitHelp() {

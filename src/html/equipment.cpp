@@ -48,6 +48,8 @@ void EncumbranceParagraph(std::string_view heading, float pounds, EncumbranceLev
   Indent();
   WriteText(heading);
   NewLine();
+  // The list follows the paragraph: XHTML allows no list inside one.
+  IndentedLine("</p>");
   IndentedLine("<ul>");
   Indent();
   WriteMarkup("<li>");
@@ -65,7 +67,6 @@ void EncumbranceParagraph(std::string_view heading, float pounds, EncumbranceLev
   WriteText(MoveEffectText(level));
   WriteLine("</li>");
   IndentedLine("</ul>");
-  IndentedLine("</p>");
 }
 
 void MoneyAndEncumbrance() {

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <utility>
 
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace sheet {
 namespace {
@@ -176,12 +176,27 @@ std::vector<DamageLine> DamageLines(const BasicDamageResult& damage) {
           {"Kick *", damage.thrustDice, kick}};
 }
 
-std::string BlockText() {
+std::optional<int16_t> BlockValue() {
   int16_t shieldLevel = ShieldSkillLevel();
+  if (shieldLevel == 0) return std::nullopt;
   // The active defense bonus counts as it does for Dodge.
-  return shieldLevel == 0 ? std::string("__/__")
-                          : CountText(Clamped(int32_t{shieldLevel} / 2 +
-                                              BonusTotalInteger(opAdd, "Active Defense Bonus")));
+  return Clamped(int32_t{shieldLevel} / 2 + BonusTotalInteger(opAdd, "Active Defense Bonus"));
+}
+
+std::string BlockText() {
+  const std::optional<int16_t> block = BlockValue();
+  return block ? CountText(*block) : std::string("__/__");
+}
+
+std::optional<int16_t> BestParry() {
+  std::optional<int16_t> best;
+  for (const ListedWeapon& weapon : AllWeapons()) {
+    if (weapon.record->skill == nullptr || weapon.record->Acc != noAccuracy) continue;
+    const int16_t parry = Clamped(int32_t{WeaponSkillLevel(weapon.item)} / 2 +
+                                  BonusTotalInteger(opAdd, "Active Defense Bonus"));
+    if (!best || parry > *best) best = parry;
+  }
+  return best;
 }
 
 const LocationColumn locationColumns[locationColumnCount] = {
@@ -202,17 +217,25 @@ int16_t ColumnDR(const LocationColumn& column) {
 
 // ---- Weapons table ----
 
-std::vector<ListedWeapon> ListedWeapons() {
+namespace {
+
+std::vector<ListedWeapon> WeaponsUpTo(std::size_t count) {
   std::vector<ListedWeapon> weapons;
   ForEachTaken(SymbolKind::equipment, nullptr, [&](TakenItem* item) {
     if (item->symbol != nullptr && EquipmentTypeOf(item->symbol) == EquipmentType::weapon) {
       if (const WeaponRecord* record = WeaponOf(item->symbol); record != nullptr)
         weapons.push_back({item, record});
     }
-    return weapons.size() < listedWeaponCount;
+    return weapons.size() < count;
   });
   return weapons;
 }
+
+}  // namespace
+
+std::vector<ListedWeapon> ListedWeapons() { return WeaponsUpTo(listedWeaponCount); }
+
+std::vector<ListedWeapon> AllWeapons() { return WeaponsUpTo(SIZE_MAX); }
 
 OptionalColumns ShownColumns(const std::vector<ListedWeapon>& weapons) {
   OptionalColumns shown;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,13 @@ struct DamageLine {
   int16_t adds;
 };
 std::vector<DamageLine> DamageLines(const BasicDamageResult& damage);
-// The Block cell before " +PD": half the Shield level, or "__/__" without one.
+// The Block figure: half the Shield level with the active defence bonus; none without the skill.
+std::optional<int16_t> BlockValue();
+// The Block cell before " +PD": BlockValue, or "__/__" without one.
 std::string BlockText();
+// The best Parry of the weapons: half the skill level of each melee weapon (one without Acc)
+// that has a skill, with the active defence bonus; none without such a weapon.
+std::optional<int16_t> BestParry();
 
 // A column of the passive defences: hit locations, to-hit and roll texts, DR added.
 struct LocationColumn {
@@ -88,6 +94,8 @@ struct ListedWeapon {
 };
 // The first five weapons in equipment-list order.
 std::vector<ListedWeapon> ListedWeapons();
+// Every weapon, in equipment-list order.
+std::vector<ListedWeapon> AllWeapons();
 // Which of the optional columns Rcl, Malf and RoF any listed weapon has a value for.
 struct OptionalColumns {
   bool recoil = false;

@@ -14,7 +14,8 @@ std::string SheetDocument(bool forWeb);
 // Stores a sheet's text by way of a temporary file beside it, so that a failed write leaves
 // an existing file as it was; the reason of the failure, or empty on success.
 std::string StoreSheet(const std::string& fileName, const std::string& text);
-// The sheet's file name for a character name: the name and ".htm", "/" and NUL made "_".
+// The sheet's file name for a character name: the name and ".htm", "/", NUL and control
+// characters made "_".
 std::string SheetFileName(std::string_view name);
 // Returns the writer to its start-up state (all counts 0, no output); tests call it.
 void ResetHtml();

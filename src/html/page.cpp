@@ -5,7 +5,8 @@
 #include "file/file.h"
 #include "html/html.h"
 #include "styles/styles.h"
-#include "wio/wio.h"
+#include "diagnostics/diagnostics.h"
+#include "text/text.h"
 #include "html/writer.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::string StoreSheet(const std::string& fileName, const std::string& text) {
 std::string SheetFileName(std::string_view name) {
   std::string fileName(name);
   for (char& c : fileName)
-    if (c == '/' || c == '\0') c = '_';
+    if (UnfitForFileName(c)) c = '_';
   return fileName + ".htm";
 }
 
@@ -81,7 +82,7 @@ void GenerateSheet(bool forWeb) {
   std::string fileName = SheetFileName(FieldText(TheCharacter().name));
   const std::string reason = StoreSheet(fileName, SheetDocument(forWeb));
   if (reason.empty())
-    ShowNote("HTML file \"" + fileName + "\" generated.");
+    ReportNote("HTML file \"" + fileName + "\" generated.");
   else
-    ShowAlert("The HTML file \"" + fileName + "\" could not be written: " + reason);
+    ReportAlert(Severity::error, "The HTML file \"" + fileName + "\" could not be written: " + reason);
 }

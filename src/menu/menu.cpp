@@ -9,8 +9,6 @@
 namespace {
 
 constexpr size_t longestItem = 80;
-// The context PickOne gives the Alt-key commands.
-constexpr uint8_t menuContext = 13;
 
 struct MenuHooks {
   GlobalKeyHandler globalKey = nullptr;
@@ -56,7 +54,78 @@ uint16_t ItemOfKey(const std::vector<std::string>& items, char key) {
   return 0;
 }
 
+// One run of PickOne: the items, the selection, and the chosen item once one is chosen.
+struct MenuRun {
+  const std::vector<std::string>& items;
+  int16_t helpTopic;
+  uint16_t selected = 1;
+  uint16_t result = 0;
+  uint16_t Last() const { return static_cast<uint16_t>(items.size()); }
+};
+
+// What a key does in a menu; true ends the menu with `result`.
+using MenuCommand = bool (*)(MenuRun& run, Key key);
+
+bool Choose(MenuRun& run, Key) {
+  run.result = run.selected;
+  return true;
+}
+bool Cancel(MenuRun&, Key) { return true; }
+bool First(MenuRun& run, Key) {
+  run.selected = 1;
+  return false;
+}
+bool Last(MenuRun& run, Key) {
+  run.selected = run.Last();
+  return false;
+}
+bool Previous(MenuRun& run, Key) {
+  run.selected = std::max<uint16_t>(run.selected - 1, 1);
+  return false;
+}
+bool Next(MenuRun& run, Key) {
+  run.selected = std::min<uint16_t>(run.selected + 1, run.Last());
+  return false;
+}
+bool Help(MenuRun& run, Key) {
+  CallHelp(run.helpTopic);
+  return false;
+}
+// An item's hot key chooses it at once; a key that is none does nothing.
+bool ChooseItemOfKey(MenuRun& run, Key key) {
+  run.result = ItemOfKey(run.items, key.character());
+  return run.result != 0;
+}
+bool HandToGlobalKeys(MenuRun&, Key key) {
+  CallGlobalKey(key, menuContext);
+  return false;
+}
+
+constexpr KeyBinding<MenuCommand> menuKeys[] = {
+    {Keys::Enter, Choose, "choose the highlighted item"},
+    {Keys::Space, Choose, "choose the highlighted item"},
+    {Key::Character('+'), Choose, "choose the highlighted item"},
+    {Keys::Escape, Cancel, "leave the menu"},
+    {Keys::Home, First, "first item"},
+    {Keys::PgUp, First, "first item"},
+    {Keys::End, Last, "last item"},
+    {Keys::PgDn, Last, "last item"},
+    {Keys::Up, Previous, "previous item"},
+    {Keys::Down, Next, "next item"},
+    {Keys::F1, Help, "help on the menu"},
+    {Key::AnyLetter(), ChooseItemOfKey, "choose the item of that first letter"},
+};
+
+// Keys without a row: the other extended keys are the Alt-key commands' and every other
+// character may be an item's hot key.
+MenuCommand CommandOf(Key key) {
+  if (const KeyBinding<MenuCommand>* row = FindBinding(menuKeys, key)) return row->command;
+  return key.IsExtended() ? HandToGlobalKeys : ChooseItemOfKey;
+}
+
 }  // namespace
+
+std::vector<KeyGist> MenuKeys() { return KeyGists(menuKeys); }
 
 uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
   const std::vector<std::string> items = SplitItems(itemText);
@@ -64,7 +133,8 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
   size_t longest = 0;
   for (const std::string& item : items) longest = std::max(longest, item.size());
 
-  Window previous = OutputWindow();
+  // The menu is hidden when PickOne returns; output goes back where it went before.
+  OutputScope scope;
   Window menu = MenuWindow();
   ConsoleWindow place = QueryWindow(menu);
   MoveWindow(menu, place.left, place.top, static_cast<int16_t>(place.left + longest + 1),
@@ -72,62 +142,23 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
   SelectOutput(menu);
   for (uint16_t i = 1; i <= last; ++i) DrawItem(items[i - 1], i);
 
-  uint16_t selected = 1;
-  uint16_t result = 0;
+  MenuRun run{items, helpTopic};
   for (;;) {
     RaiseWindow(menu);
-    DrawHighlighted(menu, items[selected - 1], selected);
-    char key = GetCommandKey();
-    char scanCode = key == 0 ? GetKey() : 0;
+    DrawHighlighted(menu, items[run.selected - 1], run.selected);
+    const Key key = ReadCommandKey();
     SelectOutput(menu);
-    DrawItem(items[selected - 1], selected);
+    DrawItem(items[run.selected - 1], run.selected);
     HideWindow(menu);
-    if (key == 0) {
-      switch (scanCode) {
-        case ScanCode::Home:
-        case ScanCode::PgUp: selected = 1; break;
-        case ScanCode::End:
-        case ScanCode::PgDn: selected = last; break;
-        case ScanCode::Up: selected = std::max<uint16_t>(selected - 1, 1); break;
-        case ScanCode::Down: selected = std::min<uint16_t>(selected + 1, last); break;
-        case ScanCode::F1: CallHelp(helpTopic); break;
-        default: CallGlobalKey(scanCode, menuContext); break;
-      }
-      continue;
-    }
-    if (key == KeyCode::enter || key == ' ' || key == '+') {
-      result = selected;
-      break;
-    }
-    if (key == KeyCode::escape) break;
-    if (uint16_t match = ItemOfKey(items, key)) {
-      result = match;
-      break;
-    }
+    if (CommandOf(key)(run, key)) break;
   }
-  // The menu is hidden now; output goes back where it went before.
-  SelectOutput(previous);
-  return result;
+  return run.result;
 }
 
 void SetGlobalKeyHandler(GlobalKeyHandler handler) { Hooks().globalKey = handler; }
 
-std::string MenuItems(std::span<const MenuEntry> entries) {
-  std::string items;
-  for (const MenuEntry& entry : entries) {
-    if (!items.empty()) items += ',';
-    items += entry.label;
-  }
-  return items;
-}
-
-const MenuEntry* PickEntry(std::span<const MenuEntry> entries, int16_t helpTopic) {
-  const uint16_t choice = PickOne(MenuItems(entries), helpTopic);
-  return choice == 0 || choice > entries.size() ? nullptr : &entries[choice - 1];
-}
-
-bool CallGlobalKey(char extendedKey, uint8_t context) {
-  return Hooks().globalKey ? Hooks().globalKey(extendedKey, context) : false;
+bool CallGlobalKey(Key key, uint8_t context) {
+  return Hooks().globalKey ? Hooks().globalKey(key, context) : false;
 }
 
 void SetHelpHandler(HelpHandler handler) { Hooks().help = handler; }

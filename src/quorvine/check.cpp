@@ -21,11 +21,11 @@ namespace {
 
 int CheckGenre(const ToolRequest& request) {
   if (!LoadGenre(request.genre)) {
-    ShowLines(ProblemLines(TakeConsoleLines()));
+    ShowProblems(TakeProblems());
     Complain("the genre \"" + request.genre + "\" could not be loaded");
     return exitTrouble;
   }
-  TakeConsoleLines();
+  TakeProblems();
   bool found = false;
   DataTrace trace;
   // The place an override warning was given, for the note naming the earlier definition.
@@ -33,15 +33,13 @@ int CheckGenre(const ToolRequest& request) {
     if (!overridden) return;
     PrintOut(overridden->Text() + ": the earlier definition of \"" + symbol->name + "\"");
   };
-  ReceiveConsoleLines([&](std::string_view line) {
-    for (const std::string& problem : ProblemLines({std::string(line)})) {
-      PrintOut(problem);
-      found = true;
-    }
+  ReceiveProblems([&](const Diagnostic& problem) {
+    for (const std::string& line : problem.LocatedLines()) PrintOut(line);
+    found = true;
   });
   for (const std::string& name : DataFileNames(GenreDataFiles()))
     if (!ReadDataFile(name)) found = true;
-  ReceiveConsoleLines(nullptr);
+  ReceiveProblems(nullptr);
   for (const Symbol* symbol : UndefinedSymbols()) {
     const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);
     PrintOut((place ? place->Text() + ": " : std::string()) + PlaceholderText(*symbol));
@@ -51,10 +49,6 @@ int CheckGenre(const ToolRequest& request) {
 }
 
 // ---- Characters ----
-
-constexpr std::string_view unknownItemEnd = "\" is unknown.  It will be ignored.";
-constexpr std::string_view unknownModifierStart = "The modifier \"";
-constexpr std::string_view unknownModifierEnd = "\" is not found and will be ignored.";
 
 const char* KindName(char letter) {
   switch (letter) {
@@ -131,21 +125,16 @@ class CharacterCheck {
   // Items and modifiers of the file that the genre does not define, in file order.
   void ReaderMessages() {
     std::size_t itemLine = 0, modifierLine = 0;
-    for (const std::string& message : loaded_.messages) {
-      if (message.size() > unknownItemEnd.size() && message[0] == '"' &&
-          message.ends_with(unknownItemEnd)) {
-        const std::string name = message.substr(1, message.size() - unknownItemEnd.size() - 1);
-        const std::size_t line = FindLine("adqsmek", name, itemLine);
+    for (const Diagnostic& problem : loaded_.problems) {
+      if (problem.subject == Subject::unknownItem) {
+        const std::size_t line = FindLine("adqsmek", problem.name, itemLine);
         if (line != 0) itemLine = line;
         const char letter = line != 0 ? lines_[line - 1][0] : ' ';
-        Report(line, std::string(KindName(letter)) + " \"" + name +
+        Report(line, std::string(KindName(letter)) + " \"" + problem.name +
                          "\" is not defined by the genre");
-      } else if (message.starts_with(unknownModifierStart) && message.ends_with(unknownModifierEnd)) {
-        const std::string name = message.substr(
-            unknownModifierStart.size(),
-            message.size() - unknownModifierStart.size() - unknownModifierEnd.size());
-        modifierLine = FindLine("M", name, modifierLine);
-        Report(modifierLine, "modifier \"" + name + "\" is not defined by the genre");
+      } else if (problem.subject == Subject::unknownModifier) {
+        modifierLine = FindLine("M", problem.name, modifierLine);
+        Report(modifierLine, "modifier \"" + problem.name + "\" is not defined by the genre");
       }
     }
   }
@@ -205,9 +194,11 @@ class CharacterCheck {
   void Limits() {
     using sheet::RealText;
     const float total = PointsByKind(SymbolKind::unknown);
-    if (request_.budget && total > *request_.budget + 0.05f)
-      Report(0, RealText(0, 1, total) + " points, over the budget of " +
-                    RealText(0, 1, *request_.budget));
+    // Without --budget the genre's starting points are the budget.
+    std::optional<float> budget = request_.budget;
+    if (!budget && Genre().startingPoints) budget = static_cast<float>(*Genre().startingPoints);
+    if (budget && OverBudget(total, *budget))
+      Report(0, RealText(0, 1, total) + " points, over the budget of " + RealText(0, 1, *budget));
     const float disadvantages = -PointsByKind(SymbolKind::disadvantage);
     if (request_.disadvantageLimit && disadvantages > *request_.disadvantageLimit + 0.05f)
       Report(0, RealText(0, 1, disadvantages) + " points of disadvantages, over the limit of " +

@@ -221,7 +221,7 @@ int RunDiff(const ToolRequest& request) {
   for (int i = 0; i < 2; ++i) {
     LoadedCharacter loaded;
     if (!LoadNamedCharacter(request.names[i], loaded)) return exitTrouble;
-    ShowLines(ProblemLines(loaded.messages));
+    ShowProblems(loaded.problems);
     facts[i] = CollectFacts();
   }
   const std::vector<std::string> lines = Differences(facts[0], facts[1]);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "character/equipment.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "quorvine/internal.h"
 #include "quorvine/shell.h"
@@ -14,6 +15,7 @@ namespace tools {
 namespace {
 
 struct Definition {
+  const Symbol* symbol;
   SourcePlace place;
   std::string what;
   std::optional<SourcePlace> overridden;
@@ -75,16 +77,70 @@ std::vector<std::string_view> Relations(const Symbol* user, const Symbol* target
   return relations;
 }
 
+// The symbols of `name`: those spelt exactly so, else those that differ only in case (as "/"
+// in the lists finds them).
+std::vector<const Symbol*> Targets(std::string_view name) {
+  std::vector<const Symbol*> exact, folded;
+  ForEachSymbolInBuckets([&](const Symbol* symbol) {
+    if (symbol->name == name)
+      exact.push_back(symbol);
+    else if (EqualIgnoringCase(symbol->name, name))
+      folded.push_back(symbol);
+  });
+  return exact.empty() ? folded : exact;
+}
+
+char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Edits (insertions, deletions, changes, swaps of neighbours) from `a` to `b`, case ignored.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const bool same = Folded(a[i - 1]) == Folded(b[j - 1]);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && Folded(a[i - 1]) == Folded(b[j - 2]) &&
+          Folded(a[i - 2]) == Folded(b[j - 1]))
+        current[j] = std::min(current[j], before[j - 2] + 1);
+    }
+    before.swap(previous);
+    previous.swap(current);
+  }
+  return previous[b.size()];
+}
+
+// The defined names closest to a name that matched none, at most a third of it apart.
+std::vector<std::string> ClosestNames(std::string_view name) {
+  constexpr std::size_t shown = 5;
+  const std::size_t limit = std::max<std::size_t>(1, name.size() / 3);
+  std::size_t best = limit + 1;
+  std::vector<std::string> closest;
+  ForEachSymbolInBuckets([&](const Symbol* symbol) {
+    if (symbol->kind == SymbolKind::unknown) return;
+    const std::size_t distance = EditDistance(name, symbol->name);
+    if (distance > best) return;
+    if (distance < best) closest.clear();
+    best = distance;
+    closest.push_back(symbol->name);
+  });
+  std::sort(closest.begin(), closest.end());
+  closest.erase(std::unique(closest.begin(), closest.end()), closest.end());
+  if (closest.size() > shown) closest.resize(shown);
+  return closest;
+}
+
 }  // namespace
 
 int RunExplain(const ToolRequest& request) {
   const std::string& name = request.names[0];
   if (!LoadGenre(request.genre)) {
-    ShowLines(ProblemLines(TakeConsoleLines()));
+    ShowProblems(TakeProblems());
     Complain("the genre \"" + request.genre + "\" could not be loaded");
     return exitTrouble;
   }
-  TakeConsoleLines();
+  TakeProblems();
 
   // The messages of the line being read, for the definition it makes.
   std::vector<std::string> pending;
@@ -92,43 +148,47 @@ int RunExplain(const ToolRequest& request) {
   std::vector<Definition> definitions;
   DataTrace trace;
   trace.defined = [&](const Symbol* symbol, const std::optional<SourcePlace>& overridden) {
-    if (symbol->name != name) return;
+    if (!EqualIgnoringCase(symbol->name, name)) return;
     const SourcePlace here = SourcePlace::Here();
-    Definition definition{here, Describe(symbol), overridden, {}};
+    Definition definition{symbol, here, Describe(symbol), overridden, {}};
     if (pendingPlace == here.Text()) definition.messages = pending;
     definitions.push_back(std::move(definition));
   };
-  ReceiveConsoleLines([&](std::string_view line) {
+  ReceiveProblems([&](const Diagnostic& problem) {
     const std::string here = SourcePlace::Here().Text();
     if (here != pendingPlace) {
       pending.clear();
       pendingPlace = here;
     }
-    for (std::string problem : ProblemLines({std::string(line)})) {
-      if (problem.starts_with(here + ": ")) problem.erase(0, here.size() + 2);
-      pending.push_back(problem);
-    }
+    // The definition's place stands before its messages already.
+    const bool atHere = !problem.file.empty() &&
+                        problem.file + ":" + std::to_string(problem.line) == here;
+    for (const std::string& line : atHere ? problem.Lines() : problem.LocatedLines())
+      pending.push_back(line);
   });
   std::vector<std::string> unread;
   const std::vector<std::string> files = DataFileNames(GenreDataFiles());
   for (const std::string& file : files)
     if (!ReadDataFile(file)) unread.push_back(file);
-  ReceiveConsoleLines(nullptr);
+  ReceiveProblems(nullptr);
   for (const std::string& file : unread)
     Complain("the data file \"" + file + "\" holds errors (see quorvine --check " + request.genre +
              ")");
 
-  std::vector<const Symbol*> targets;
-  ForEachSymbolInBuckets([&](const Symbol* symbol) {
-    if (symbol->name == name) targets.push_back(symbol);
-  });
+  const std::vector<const Symbol*> targets = Targets(name);
   if (targets.empty()) {
     Complain(Quoted(name) + " is neither defined nor used by the data files of " +
              request.genre);
+    const std::vector<std::string> closest = ClosestNames(name);
+    std::string suggestion;
+    for (const std::string& candidate : closest)
+      suggestion += (suggestion.empty() ? "" : ", ") + candidate;
+    if (!suggestion.empty()) Complain("did you mean: " + suggestion + "?");
     return exitFound;
   }
 
   for (const Definition& definition : definitions) {
+    if (std::find(targets.begin(), targets.end(), definition.symbol) == targets.end()) continue;
     std::string line = definition.place.Text() + ": " + definition.what;
     if (definition.overridden) line += ", overriding " + definition.overridden->Text();
     PrintOut(line);

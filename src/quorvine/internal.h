@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the command-line tools: exit statuses, messages, the console lines the program
-// writes while a tool runs, and reading the genre and the characters.
+// Shared by the command-line tools: exit statuses, messages, the problems and console lines
+// the program reports while a tool runs, and reading the genre and the characters.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "gurpsdat/gurpsdat.h"
 #include "quorvine/tools.h"
 
@@ -27,12 +28,14 @@ void PrintOut(std::string_view line);
 // Lines the program wrote as they are, on standard error.
 void ShowLines(const std::vector<std::string>& lines);
 
-// Console lines are kept until taken, unless `receiver` is set (an empty function keeps them
-// again). Data-file messages carry FILE:LINE: in front.
-void ReceiveConsoleLines(std::function<void(std::string_view line)> receiver);
+// Problems (warnings and errors) reported are kept until taken, unless `receiver` is set (an
+// empty function keeps them again).
+void ReceiveProblems(std::function<void(const Diagnostic& problem)> receiver);
+std::vector<Diagnostic> TakeProblems();
+// The problems' lines on standard error, FILE:LINE: before those about a file's line.
+void ShowProblems(const std::vector<Diagnostic>& problems);
+// Every line the program wrote on the console since they were last taken.
 std::vector<std::string> TakeConsoleLines();
-// The kept lines that report a problem rather than progress.
-std::vector<std::string> ProblemLines(const std::vector<std::string>& lines);
 
 // Whether a regular file (not a FIFO, device or directory) is at the path.
 bool IsRegularFile(const std::string& path);
@@ -43,6 +46,7 @@ bool ReadGenre(const std::string& genre);
 struct LoadedCharacter {
   std::string fileName;                // NAME.SAV or NAME.TPL
   std::vector<std::string> messages;   // what the save-file reader wrote
+  std::vector<Diagnostic> problems;    // the problems it reported
 };
 // Loads NAME.SAV, else NAME.TPL, into the character; false after saying why. A character of
 // another genre is not loaded: `genreProblem` then holds the message (and nothing is said).
@@ -84,15 +88,30 @@ class DataTrace : public ReaderTrace {
 
  private:
   struct Places {
+    const Symbol* symbol = nullptr;
     SourcePlace defined;
     SourcePlace firstUsed;
     bool isDefined = false;
   };
-  std::unordered_map<const Symbol*, Places> places_;
+  // The symbol's entry, at its traceSlot (which another trace may have set: the entry must
+  // name the symbol); null when there is none.
+  const Places* Find(const Symbol* symbol) const;
+  void Add(const Symbol* symbol, const Places& places);
+  // The places learnt, one entry per symbol in the order first met.
+  std::vector<Places> places_;
   std::optional<SourcePlace> overridden_;
 };
 
+// Writes a tool's text to standard output (`output` "-", control bytes made visible), to the
+// file `output` names, or else to `defaultName`; false after saying why it could not.
+bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
+                     const std::string& defaultName, std::string_view what);
+// A file name made of the character's name and an extension (".txt"), as the sheet's is.
+std::string CharacterFileName(std::string_view extension);
+
 int RunSheet(const ToolRequest& request);
+int RunJson(const ToolRequest& request);
+int RunRoster(const ToolRequest& request);
 int RunCheck(const ToolRequest& request);
 int RunDiff(const ToolRequest& request);
 int RunExplain(const ToolRequest& request);

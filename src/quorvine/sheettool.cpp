@@ -1,9 +1,13 @@
-// --sheet: the sheets of several characters in one run, to their files or standard output.
+// --sheet, --json and --roster: sheets of several characters, one character as JSON, or the
+// roster of a party, to their files or standard output.
 
 #include <cstdio>
 
 #include "character/character.h"
 #include "html/html.h"
+#include "genre/genre.h"
+#include "json/json.h"
+#include "roster/roster.h"
 #include "quorvine/internal.h"
 #include "textsheet/textsheet.h"
 #include "wio/wio.h"
@@ -11,38 +15,56 @@
 namespace tools {
 namespace {
 
-// The sheet's text as a file holds it: the text sheet as UTF-8, the XHTML sheet as written.
+// The sheet's text as a file holds it: the text sheet as UTF-8 with its control characters
+// made visible as standard output shows them, the XHTML sheet as written.
 std::string SheetText(SheetFormat format) {
-  if (format == SheetFormat::text) return Cp437AsUtf8(TextSheet(), false);
+  if (format == SheetFormat::text) return WithCaretControls(Cp437AsUtf8(TextSheet(), false));
   return SheetDocument(format == SheetFormat::web);
-}
-
-std::string DefaultFileName(SheetFormat format) {
-  const std::string name(FieldText(TheCharacter().name));
-  if (format != SheetFormat::text) return SheetFileName(name);
-  std::string fileName = SheetFileName(name);
-  return fileName.substr(0, fileName.size() - 4) + ".txt";
 }
 
 bool WriteOneSheet(const std::string& name, const ToolRequest& request) {
   LoadedCharacter loaded;
   if (!LoadNamedCharacter(name, loaded)) return false;
-  ShowLines(ProblemLines(loaded.messages));
+  ShowProblems(loaded.problems);
   const std::string text = SheetText(request.format);
-  ShowLines(ProblemLines(TakeConsoleLines()));
-  if (request.output == "-") {
+  ShowProblems(TakeProblems());
+  return WriteToolOutput(text, request.output,
+                         CharacterFileName(request.format == SheetFormat::text ? ".txt" : ".htm"),
+                         "sheet");
+}
+
+}  // namespace
+
+bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
+                     const std::string& defaultName, std::string_view what) {
+  if (output == "-") {
     const std::string visible = WithCaretControls(text);
     return std::fwrite(visible.data(), 1, visible.size(), stdout) == visible.size();
   }
-  const std::string fileName = request.output ? *request.output : DefaultFileName(request.format);
+  const std::string fileName = output ? *output : defaultName;
   if (const std::string reason = StoreSheet(fileName, text); !reason.empty()) {
-    Complain("the sheet \"" + fileName + "\" could not be written: " + reason);
+    Complain("the " + std::string(what) + " \"" + fileName + "\" could not be written: " + reason);
     return false;
   }
   return true;
 }
 
-}  // namespace
+std::string CharacterFileName(std::string_view extension) {
+  const std::string fileName = SheetFileName(FieldText(TheCharacter().name));
+  return fileName.substr(0, fileName.size() - 4) + std::string(extension);
+}
+
+int RunJson(const ToolRequest& request) {
+  if (!ReadGenre(request.genre)) return exitTrouble;
+  LoadedCharacter loaded;
+  if (!LoadNamedCharacter(request.names.front(), loaded)) return exitTrouble;
+  ShowProblems(loaded.problems);
+  const std::string text = CharacterJson();
+  ShowProblems(TakeProblems());
+  return WriteToolOutput(text, request.output, CharacterFileName(".json"), "JSON file")
+             ? exitSuccess
+             : exitTrouble;
+}
 
 int RunSheet(const ToolRequest& request) {
   if (!ReadGenre(request.genre)) return exitTrouble;
@@ -50,6 +72,32 @@ int RunSheet(const ToolRequest& request) {
   for (const std::string& name : request.names)
     if (!WriteOneSheet(name, request)) allWritten = false;
   return allWritten ? exitSuccess : exitTrouble;
+}
+
+int RunRoster(const ToolRequest& request) {
+  if (!ReadGenre(request.genre)) return exitTrouble;
+  // A character that cannot be read is reported; the roster lists the others.
+  bool allRead = true;
+  std::vector<RosterEntry> entries;
+  for (const std::string& name : request.names) {
+    LoadedCharacter loaded;
+    if (!LoadNamedCharacter(name, loaded)) {
+      allRead = false;
+      continue;
+    }
+    ShowProblems(loaded.problems);
+    entries.push_back(RosterEntryOf());
+    ShowProblems(TakeProblems());
+  }
+  if (entries.empty()) return exitTrouble;
+  const bool text = request.format == SheetFormat::text;
+  const std::string genreName = Genre().genreName;
+  const std::string roster = text ? Cp437AsUtf8(RosterText(genreName, entries), false)
+                                  : RosterPage(genreName, entries);
+  ShowProblems(TakeProblems());
+  const bool written =
+      WriteToolOutput(roster, request.output, text ? "roster.txt" : "roster.htm", "roster");
+  return written && allRead ? exitSuccess : exitTrouble;
 }
 
 }  // namespace tools

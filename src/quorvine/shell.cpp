@@ -6,7 +6,9 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "file/file.h"
+#include "file/file_screen.h"
 #include "genre/genre.h"
+#include "genre/genre_screen.h"
 #include "gurpsdat/gurpsdat.h"
 #include "html/html.h"
 #include "menu/menu.h"
@@ -100,7 +102,7 @@ constexpr MenuEntry mainMenu[] = {
     {"R-Rename character", Rename},
     {"N-New character", SwitchCharacter},
     {"D-Debug data files", ShowUndefinedSymbols},
-    {"Q-Quit from Quorvine", [] { CallGlobalKey(ScanCode::AltX, 13); }},
+    {"Q-Quit from Quorvine", [] { CallGlobalKey(Key::Alt('X'), menuContext); }},
 };
 
 [[noreturn]] void MainMenu() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "diagnostics/diagnostics_screen.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "genre/genre.h"
@@ -27,6 +28,7 @@ namespace {
 void ResetProgramState() {
   ResetGameState();
   SetPoolStopHandler(StopOnConsole);
+  SetDiagnosticSink(&ScreenDiagnostics());
   ResetGenre();
   InitHelp();
   InitEdit();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "diagnostics/diagnostics_screen.h"
 #include "display/display.h"
 #include "file/file.h"
 #include "genre/genre.h"
@@ -32,6 +33,8 @@ constexpr std::string_view usageText =
     "       quorvine --check GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS]\n"
     "                                        [--quirk-limit N]\n"
     "       quorvine --explain GENRE NAME\n"
+    "       quorvine --json GENRE NAME [-o FILE | -o -]\n"
+    "       quorvine --roster GENRE NAME... [--text] [-o FILE | -o -]\n"
     "       quorvine --help | --version\n"
     "\n"
     "Without options Quorvine runs full-screen in the terminal. GENRE (e.g. FANTASY for\n"
@@ -46,10 +49,15 @@ constexpr std::string_view usageText =
     "             writes the one sheet asked for to FILE, -o - to standard output\n"
     "  --diff     show what differs between two characters; exit status 1 when they differ\n"
     "  --check    with names: check the characters against the genre (unknown items,\n"
-    "             modifiers that do not apply, unmet prerequisites, and the limits given);\n"
+    "             modifiers that do not apply, unmet prerequisites, and the limits given,\n"
+    "             the budget being the genre's starting points unless --budget is given);\n"
     "             without: check the genre's data files (errors, warnings, undefined names)\n"
     "             exit status 1 when anything was found\n"
     "  --explain  where a name of the data files is defined, overridden and used\n"
+    "  --json     write the character as JSON (doc/character.schema.json): NAME.json, or\n"
+    "             with -o FILE to FILE, with -o - to standard output\n"
+    "  --roster   write the party roster, a row per character on one page: roster.htm, with\n"
+    "             --text roster.txt of at most 100 columns; -o FILE or -o - as above\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -88,7 +96,7 @@ constexpr OptionSpec optionSpecs[] = {
 struct CommandEntry {
   std::string_view option;
   ToolCommand command;
-  std::string_view names;  // the arguments after GENRE, for the usage message
+  std::string_view arguments;  // what follows the option, for the usage messages
   std::size_t minimumNames;
   std::size_t maximumNames;
   std::vector<std::string_view> options;
@@ -98,12 +106,15 @@ struct CommandEntry {
 const std::vector<CommandEntry>& Commands() {
   constexpr std::size_t many = static_cast<std::size_t>(-1);
   static const std::vector<CommandEntry> commands = {
-      {"--sheet", ToolCommand::sheet, "GENRE NAME...", 1, many, {"--web", "--text", "-o"},
+      {"--sheet", ToolCommand::sheet, "GENRE NAME... [--web | --text] [-o FILE | -o -]", 1, many, {"--web", "--text", "-o"},
        RunSheet},
       {"--diff", ToolCommand::diff, "GENRE A B", 2, 2, {}, RunDiff},
-      {"--check", ToolCommand::check, "GENRE [NAME...]", 0, many,
+      {"--check", ToolCommand::check,
+       "GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS] [--quirk-limit N]", 0, many,
        {"--budget", "--disadvantage-limit", "--quirk-limit"}, RunCheck},
       {"--explain", ToolCommand::explain, "GENRE NAME", 1, 1, {}, RunExplain},
+      {"--json", ToolCommand::json, "GENRE NAME", 1, 1, {"-o"}, RunJson},
+      {"--roster", ToolCommand::roster, "GENRE NAME...", 1, many, {"--text", "-o"}, RunRoster},
   };
   return commands;
 }
@@ -113,6 +124,28 @@ ToolRequest BadUsage(std::string problem) {
   request.command = ToolCommand::badUsage;
   request.problem = std::move(problem);
   return request;
+}
+
+// The form of a tool that works, as the usage messages show it.
+std::string Usage(const CommandEntry& entry) {
+  return "quorvine " + std::string(entry.option) + " " + std::string(entry.arguments);
+}
+
+// "goes with" and the form of every tool that takes the option, or empty.
+std::string WhereOptionGoes(std::string_view option) {
+  std::string where;
+  for (const CommandEntry& entry : Commands())
+    for (std::string_view name : entry.options)
+      if (name == option) where += (where.empty() ? "goes with " : " or ") + Usage(entry);
+  return where;
+}
+
+// The message for a tool's option that is not the first argument.
+std::string NotFirst(std::string_view option) {
+  std::string usage = "quorvine " + std::string(option);
+  for (const CommandEntry& entry : Commands())
+    if (entry.option == option) usage = Usage(entry);
+  return std::string(option) + " must come first: " + usage;
 }
 
 bool IsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
@@ -171,29 +204,31 @@ ToolRequest ParseCommand(const CommandEntry& entry, const std::vector<std::strin
     if (spec == nullptr || !allowed) {
       if (spec == nullptr && !IsCommandOption(argument))
         return BadUsage("unknown option " + argument);
-      return BadUsage(argument + " does not go with " + std::string(entry.option));
+      if (spec == nullptr) return BadUsage(NotFirst(argument));
+      return BadUsage(argument + " does not go with " + std::string(entry.option) + "; it " +
+                      WhereOptionGoes(argument));
     }
     if (spec->value == OptionValue::none) {
       const SheetFormat format = argument == "--web" ? SheetFormat::web : SheetFormat::text;
       if (request.format != SheetFormat::print && request.format != format)
-        return BadUsage("--web and --text do not go together");
+        return BadUsage("--web and --text do not go together: " + Usage(entry));
       request.format = format;
       continue;
     }
-    if (i + 1 == arguments.size()) return BadUsage(argument + " needs a value");
+    if (i + 1 == arguments.size())
+      return BadUsage(argument + " needs a value: " + Usage(entry));
     if (std::string problem = TakeOptionValue(request, argument, arguments[++i]); !problem.empty())
       return BadUsage(problem);
   }
   const std::size_t names = positional.empty() ? 0 : positional.size() - 1;
   if (positional.empty() || names < entry.minimumNames || names > entry.maximumNames)
-    return BadUsage("usage: quorvine " + std::string(entry.option) + " " +
-                    std::string(entry.names));
+    return BadUsage("usage: " + Usage(entry));
   request.genre = positional[0];
   request.names.assign(positional.begin() + 1, positional.end());
   if (request.command == ToolCommand::check && request.names.empty() &&
       (request.budget || request.disadvantageLimit || request.quirkLimit))
     return BadUsage("the limits apply to characters: give the NAMEs to check");
-  if (request.output && request.names.size() != 1)
+  if (request.output && request.names.size() != 1 && request.command != ToolCommand::roster)
     return BadUsage("-o writes one sheet: give one NAME with it");
   return request;
 }
@@ -204,39 +239,36 @@ ToolRequest ParseCommand(const CommandEntry& entry, const std::vector<std::strin
 
 namespace {
 
-std::function<void(std::string_view)>& ConsoleReceiver() {
-  static std::function<void(std::string_view)> receiver;
-  return receiver;
+struct ToolMessages {
+  std::vector<std::string> lines;       // every console line, for a character that failed
+  std::vector<Diagnostic> problems;     // the problems reported since they were last taken
+  std::function<void(const Diagnostic&)> receiver;
+};
+
+ToolMessages& Messages() {
+  static ToolMessages messages;
+  return messages;
 }
 
-std::vector<std::string>& KeptLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-// Data-file messages name the file and line they come from, so an editor can jump to them.
-std::string WithDataFilePosition(std::string_view line) {
-  const bool fromReader = line.rfind("ERROR", 0) == 0 || line.rfind("WARNING--", 0) == 0;
-  if (!fromReader || CurrentDataFile().empty()) return std::string(line);
-  return std::string(CurrentDataFile()) + ":" + std::to_string(CurrentLineNumber()) + ": " +
-         std::string(line);
-}
-
-void ConsoleLine(std::string_view line) {
-  const std::string located = WithDataFilePosition(line);
-  if (ConsoleReceiver())
-    ConsoleReceiver()(located);
+void Problem(const Diagnostic& diagnostic) {
+  if (Messages().receiver)
+    Messages().receiver(diagnostic);
   else
-    KeptLines().push_back(located);
+    Messages().problems.push_back(diagnostic);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+void ConsoleLine(std::string_view line) { Messages().lines.emplace_back(line); }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+// The tools' sink: problems are kept (or handed to the receiver) as data; every diagnostic is
+// also written on the stream console, so that the lines of a character that failed can be shown
+// as the screen would have shown them.
+class ToolDiagnostics : public DiagnosticSink {
+ public:
+  void Report(const Diagnostic& diagnostic) override {
+    ShowDiagnostic(diagnostic);
+    if (diagnostic.IsProblem()) Problem(diagnostic);
+  }
+};
 
 }  // namespace
 
@@ -255,43 +287,34 @@ void ShowLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) LinesTo(stderr)(line);
 }
 
-void ReceiveConsoleLines(std::function<void(std::string_view line)> receiver) {
-  ConsoleReceiver() = std::move(receiver);
+void ShowProblems(const std::vector<Diagnostic>& problems) {
+  for (const Diagnostic& problem : problems) ShowLines(problem.LocatedLines());
 }
 
-std::vector<std::string> TakeConsoleLines() { return std::exchange(KeptLines(), {}); }
-
-std::vector<std::string> ProblemLines(const std::vector<std::string>& lines) {
-  // The reader's messages, unknown items and modifiers of a save file, and missing or
-  // unwritable files; progress, titles and notes are left out.
-  std::vector<std::string> problems;
-  for (const std::string& line : lines) {
-    const bool problem =
-        Contains(line, "ERROR") || Contains(line, "WARNING--") || StartsWith(line, " in line, ") ||
-        StartsWith(line, "Its first line was not") || StartsWith(line, "The file \"") ||
-        Contains(line, " is unknown.  It will be ignored.") || StartsWith(line, "The modifier ") ||
-        StartsWith(line, "The styles file") || StartsWith(line, "The grimoire file") ||
-        StartsWith(line, "The HTML file") || StartsWith(line, "Error ");
-    if (problem) problems.push_back(line);
-  }
-  return problems;
+void ReceiveProblems(std::function<void(const Diagnostic& problem)> receiver) {
+  Messages().receiver = std::move(receiver);
 }
+
+std::vector<Diagnostic> TakeProblems() { return std::exchange(Messages().problems, {}); }
+
+std::vector<std::string> TakeConsoleLines() { return std::exchange(Messages().lines, {}); }
 
 // ---- Genre and characters ----
 
 bool ReadGenre(const std::string& genre) {
   if (!LoadGenre(genre)) {
-    ShowLines(ProblemLines(TakeConsoleLines()));
+    ShowProblems(TakeProblems());
     Complain("the genre \"" + genre + "\" could not be loaded");
     return false;
   }
   for (const std::string& name : DataFileNames(GenreDataFiles())) {
     if (!ReadDataFile(name)) {
-      ShowLines(ProblemLines(TakeConsoleLines()));
+      ShowProblems(TakeProblems());
       Complain("the data file \"" + name + "\" of the genre \"" + genre + "\" could not be read");
       return false;
     }
   }
+  TakeProblems();
   TakeConsoleLines();
   return true;
 }
@@ -398,8 +421,10 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   }
   SetFieldText(TheCharacter().name, loadName);
   TakeConsoleLines();
+  TakeProblems();
   const bool read = LoadCharacter();
   loaded.messages = TakeConsoleLines();
+  loaded.problems = TakeProblems();
   if (!read) {
     ShowLines(loaded.messages);
     Complain(loaded.fileName + " could not be read");
@@ -449,6 +474,13 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
 
 using namespace tools;
 
+std::vector<std::string_view> AcceptedOptions() {
+  std::vector<std::string_view> options = {"--help", "--version", monoOption};
+  for (const CommandEntry& entry : Commands()) options.push_back(entry.option);
+  for (const OptionSpec& spec : optionSpecs) options.push_back(spec.name);
+  return options;
+}
+
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   const std::string& first = arguments[0];
@@ -462,8 +494,9 @@ ToolRequest ParseToolRequest(const std::vector<std::string>& arguments) {
   }
   for (const std::string& argument : arguments) {
     if (!IsOption(argument)) continue;
-    if (FindOption(argument) != nullptr || IsCommandOption(argument))
-      return BadUsage(argument + " must come first, before GENRE");
+    if (FindOption(argument) != nullptr)
+      return BadUsage(argument + " " + WhereOptionGoes(argument));
+    if (IsCommandOption(argument)) return BadUsage(NotFirst(argument));
     return BadUsage("unknown option " + argument);
   }
   return {};
@@ -491,6 +524,8 @@ std::optional<int> StartTool(const ToolRequest& request) {
 int RunTool(const ToolRequest& request) {
   ToolDialogue dialogue;
   SetRulesDialogue(&dialogue);
+  ToolDiagnostics diagnostics;
+  ScopedDiagnosticSink sink(&diagnostics);
   int status = exitTrouble;
   for (const CommandEntry& entry : Commands())
     if (entry.command == request.command) status = entry.run(request);

@@ -10,7 +10,8 @@
 #include <vector>
 
 // The full-screen program (none), an answer without game data, or a tool that reads the genre.
-enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain };
+enum class ToolCommand { none, help, version, badUsage, check, sheet, diff, explain, json,
+                         roster };
 
 enum class SheetFormat { print, web, text };
 
@@ -32,6 +33,9 @@ struct ToolRequest {
 
 // The option for screens without colours; main takes it out before the others are read.
 inline constexpr std::string_view monoOption = "--mono";
+
+// Every option the command line accepts: the tools, their options, --help, --version, --mono.
+std::vector<std::string_view> AcceptedOptions();
 
 // Reads the program arguments (after the program name).
 ToolRequest ParseToolRequest(const std::vector<std::string>& arguments);

@@ -1,6 +1,7 @@
 // Where the data files define and use their names, for --check and --explain.
 
 #include "quorvine/internal.h"
+#include "symtable/symtable.h"
 
 namespace tools {
 
@@ -33,23 +34,30 @@ DataTrace::DataTrace() { SetReaderTrace(this); }
 
 DataTrace::~DataTrace() { SetReaderTrace(nullptr); }
 
+const DataTrace::Places* DataTrace::Find(const Symbol* symbol) const {
+  const uint32_t slot = symbol->traceSlot;
+  if (slot == 0 || slot > places_.size() || places_[slot - 1].symbol != symbol) return nullptr;
+  return &places_[slot - 1];
+}
+
 std::optional<SourcePlace> DataTrace::DefinedAt(const Symbol* symbol) const {
-  if (auto found = places_.find(symbol); found != places_.end() && found->second.isDefined)
-    return found->second.defined;
+  if (const Places* places = Find(symbol); places != nullptr && places->isDefined)
+    return places->defined;
   return std::nullopt;
 }
 
 std::optional<SourcePlace> DataTrace::FirstUsedAt(const Symbol* symbol) const {
-  if (auto found = places_.find(symbol); found != places_.end()) return found->second.firstUsed;
+  if (const Places* places = Find(symbol)) return places->firstUsed;
   return std::nullopt;
 }
 
 void DataTrace::Defined(const Symbol* symbol) {
   const SourcePlace here = SourcePlace::Here();
-  auto [entry, added] = places_.try_emplace(symbol, Places{here, here, true});
-  if (!added) {
-    entry->second.defined = here;
-    entry->second.isDefined = true;
+  if (Places* places = const_cast<Places*>(Find(symbol))) {
+    places->defined = here;
+    places->isDefined = true;
+  } else {
+    Add(symbol, {symbol, here, here, true});
   }
   if (defined) defined(symbol, overridden_);
   overridden_.reset();
@@ -58,8 +66,15 @@ void DataTrace::Defined(const Symbol* symbol) {
 void DataTrace::Overridden(const Symbol* earlier) { overridden_ = DefinedAt(earlier); }
 
 void DataTrace::FirstUsed(const Symbol* symbol) {
+  if (Find(symbol) != nullptr) return;
   const SourcePlace here = SourcePlace::Here();
-  places_.try_emplace(symbol, Places{here, here, false});
+  Add(symbol, {symbol, here, here, false});
+}
+
+void DataTrace::Add(const Symbol* symbol, const Places& places) {
+  places_.push_back(places);
+  // The slot is the trace's own bookkeeping, not part of what the symbol means.
+  const_cast<Symbol*>(symbol)->traceSlot = static_cast<uint32_t>(places_.size());
 }
 
 }  // namespace tools

@@ -7,7 +7,7 @@
 
 #include "file/file.h"
 #include "savefile/internal.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace savefile_internal {
 

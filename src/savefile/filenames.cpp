@@ -6,10 +6,10 @@
 
 #include <ctime>
 
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
-#include "wio/wio.h"
 
 using namespace savefile_internal;
 
@@ -31,7 +31,7 @@ std::optional<std::string> ExistingFile(const std::string& name) {
 std::string TargetFile(const std::string& name) { return ExistingFile(name).value_or(name); }
 
 void ReportWriteFailure(const std::string& name, const std::string& reason) {
-  ShowAlert("Could not write " + name + ": " + reason);
+  ReportAlert(Severity::error, "Could not write " + name + ": " + reason);
 }
 
 std::string TodayText() { return DateText(Today()); }
@@ -42,9 +42,10 @@ std::string SaveFileName(std::string_view name, std::string_view extension) {
   std::string fileName(name.substr(0, fileNameStemLength));
   fileName += '.';
   fileName += extension;
-  // Blanks as the format has it; "/" and NUL so the name never leaves the directory.
+  // Blanks as the format has it; the rest so the name never leaves the directory or acts on
+  // a terminal.
   for (char& c : fileName)
-    if (c == ' ' || c == '/' || c == '\0') c = '_';
+    if (c == ' ' || UnfitForFileName(c)) c = '_';
   return fileName;
 }
 
@@ -83,20 +84,6 @@ bool IsFileOwnName(const std::string& path, std::string_view name) {
   return EqualIgnoringCase(fileName.substr(0, fileName.rfind('.')), name);
 }
 
-void ListSavedCharacters(bool quiet) {
-  if (!ListFiles("Character save files in ", "*.SAV", false) && !quiet) {
-    PutText("No characters (*.SAV) are currently saved in ");
-    WriteCurrentDirectory();
-    PutLineEnd();
-  }
-  PutLineEnd();
-  if (!ListFiles("Character template files in ", "*.TPL", false) && !quiet) {
-    PutText("No character templates (*.TPL) are currently in ");
-    WriteCurrentDirectory();
-    PutLineEnd();
-  }
-  PutLineEnd();
-}
 
 bool WriteRecoveryFile() {
   std::string reason;

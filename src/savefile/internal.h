@@ -20,6 +20,9 @@ inline constexpr uint16_t oldestFormat = 7;
 inline constexpr std::size_t lineCapacity = 1 + backgroundCapacity;
 inline constexpr std::size_t flagCapacity = 80;
 inline constexpr std::size_t genreCapacity = 100;
+// The follow-up line that carries a user-entered advantage's cost, which the data files cannot
+// give back; readers that do not know the letter skip the line.
+inline constexpr char userCostLetter = 'u';
 
 // The kinds in the order the files hold them.
 inline constexpr SymbolKind savedKinds[] = {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "character/character.h"
+#include "diagnostics/diagnostics.h"
 #include "file/file.h"
 #include "equip/equip.h"
 #include "character/equipment.h"
@@ -13,7 +15,7 @@
 #include "savefile/internal.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
-#include "wio/wio.h"
+#include "text/text.h"
 
 using namespace savefile_internal;
 
@@ -50,9 +52,19 @@ const char* KindHeading(SymbolKind kind) {
   }
 }
 
-void PrintLine(std::string_view text) {
-  PutText(text);
-  PutLineEnd();
+// A line of the reader's progress, or of a problem with the file.
+void PrintLine(std::string text, Severity severity = Severity::progress, bool breakBefore = false) {
+  ReportLines(severity, std::move(text), breakBefore);
+}
+
+// An item or modifier the genre does not define.
+void ReportUnknown(std::string text, Subject subject, std::string_view name) {
+  Diagnostic diagnostic;
+  diagnostic.severity = Severity::warning;
+  diagnostic.text = std::move(text);
+  diagnostic.subject = subject;
+  diagnostic.name = std::string(name);
+  Report(diagnostic);
 }
 
 // A defined item of the kind; placeholders and items of other kinds are not.
@@ -76,7 +88,7 @@ class SaveFileReader {
   // Steps 4 to 9 of a load; false when the file is refused.
   bool Read() {
     if (!ReadHead()) return false;
-    while (std::optional<std::string> line = ReadSaveLine(file_, lineCapacity)) {
+    while (std::optional<std::string> line = NextItemLine()) {
       if (line->empty()) break;
       Dispatch(line->front(), std::string_view(*line).substr(1));
     }
@@ -90,33 +102,52 @@ class SaveFileReader {
     return ReadSaveLine(file_, capacity).value_or(std::string());
   }
 
+  // The next line of the item part, after one that was looked at ahead.
+  std::optional<std::string> NextItemLine() {
+    if (aheadLine_) return std::exchange(aheadLine_, std::nullopt);
+    return ReadSaveLine(file_, lineCapacity);
+  }
+
+  // The cost of a user-entered advantage, when the next line carries it; a cost that does not
+  // convert is 0, as other malformed numbers give their fallback.
+  std::optional<int16_t> ReadUserCost() {
+    aheadLine_ = ReadSaveLine(file_, lineCapacity);
+    if (!aheadLine_ || aheadLine_->empty() || aheadLine_->front() != userCostLetter)
+      return std::nullopt;
+    const std::string_view text = std::string_view(*aheadLine_).substr(1);
+    const int16_t cost =
+        static_cast<int16_t>(ParseWholeNumber(text, INT16_MIN, INT16_MAX).value_or(0));
+    aheadLine_.reset();
+    return cost;
+  }
+
   bool ReadHead() {
     Character& c = TheCharacter();
     const std::string flag = NextLine(flagCapacity);
-    PutLineEnd();
-    PrintLine(flag);
+    PrintLine(flag, Severity::progress, true);
     std::optional<uint16_t> format = FormatNumber(flag);
     if (!format) {
-      PrintLine("Bad save file flag, aborting.");
+      PrintLine("Bad save file flag, aborting.", Severity::error);
       return false;
     }
     if (*format < oldestFormat) {
-      PrintLine("This save file is too old to be read by the current quorvine.  Sorry!");
+      PrintLine("This save file is too old to be read by the current quorvine.  Sorry!",
+                Severity::error);
       return false;
     }
     format_ = *format;
     if (NextLine(genreCapacity) != Genre().genreName) {
-      char key = AskKey(genreQuestion);
+      char key = TheRulesDialogue().AskKey(genreQuestion);
       if (key != 'y' && key != 'Y') return false;
     }
     SetFieldText(c.namePrefix, NextLine());
     SetFieldText(c.name, NextLine());
     SetFieldText(c.nameSuffix, NextLine());
     if (format_ < currentFormat) {
-      PutLineEnd();
       PrintLine("Reading an old format save file.  Current flag is " +
-                std::to_string(currentFormat) + ", file's flag is " + std::to_string(format_));
-      PrintLine("Please save this character even if you don't change it.");
+                    std::to_string(currentFormat) + ", file's flag is " + std::to_string(format_),
+                Severity::note, true);
+      PrintLine("Please save this character even if you don't change it.", Severity::note);
     }
     SetFieldText(c.playerName, NextLine());
     const std::string date = NextLine();
@@ -163,10 +194,8 @@ class SaveFileReader {
   }
 
   void Unknown(std::string_view name) {
-    std::string message(1, '"');
-    message += name;
-    message += "\" is unknown.  It will be ignored.";
-    PrintLine(message);
+    ReportUnknown('"' + std::string(name) + "\" is unknown.  It will be ignored.", Subject::unknownItem,
+                  name);
     errorMark_ = true;
     SetLastItem(nullptr);
   }
@@ -176,9 +205,19 @@ class SaveFileReader {
     uint16_t level = ParseUnsigned(fields.Field(0, 6)).value_or(0);
     uint16_t freeLevels = ParseUnsigned(fields.Field(7, 6)).value_or(0);
     std::string_view name = ItemName(fields.Rest(14));
-    Symbol* symbol = FindItem(name, kind);
-    if (symbol == nullptr && kind == SymbolKind::quirk && !name.empty())
-      symbol = EnterUserItemInRoot(name, SymbolKind::quirk);
+    Symbol* symbol = nullptr;
+    std::optional<int16_t> userCost;
+    if (kind != SymbolKind::quirk) userCost = ReadUserCost();
+    if (userCost) {
+      // Entered by the user: it goes back to its own category, even beside a data-file item
+      // of the same name.
+      if (!name.empty()) symbol = EnterUserItemInRoot(name, kind);
+      if (symbol != nullptr) symbol->initialCost = *userCost;
+    } else {
+      symbol = FindItem(name, kind);
+      if (symbol == nullptr && kind == SymbolKind::quirk && !name.empty())
+        symbol = EnterUserItemInRoot(name, SymbolKind::quirk);
+    }
     if (symbol == nullptr) return Unknown(name);
     Take(symbol, 0, static_cast<int16_t>(level), static_cast<int16_t>(freeLevels));
     SetLastItem(FindTaken(symbol, kind));
@@ -206,7 +245,7 @@ class SaveFileReader {
     if (item == nullptr) {
       // A line the rules cannot take (no points at all) is dropped like an unknown one
       // instead of stopping the program.
-      PrintLine("Error adding skill " + std::string(name));
+      PrintLine("Error adding skill " + std::string(name), Severity::error);
       errorMark_ = true;
       SetLastItem(nullptr);
       return;
@@ -287,11 +326,14 @@ class SaveFileReader {
       pendingModifiers_.push_back(modifier);
       return;
     }
-    PrintLine("The modifier \"" + std::string(text) + "\" is not found and will be ignored.");
+    ReportUnknown("The modifier \"" + std::string(text) + "\" is not found and will be ignored.",
+                  Subject::unknownModifier, text);
   }
 
   void ReadComment(std::string_view text) {
-    if (lastItem_ == nullptr) return;
+    // A comment ends at a NUL; one with no text is no comment, as the writer sees it.
+    text = text.substr(0, text.find('\0'));
+    if (lastItem_ == nullptr || text.empty()) return;
     Push(TheCharacter().pool);
     void* block = nullptr;
     ALLOCATE(block, commentCapacity);
@@ -332,6 +374,7 @@ class SaveFileReader {
   bool isTemplate_;
   uint16_t format_ = currentFormat;
   std::optional<SymbolKind> currentKind_;
+  std::optional<std::string> aheadLine_;
   TakenItem* lastItem_ = nullptr;
   std::vector<Symbol*> pendingModifiers_;
   int appearanceIndex_ = 0;
@@ -348,8 +391,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
   std::string reason;
   std::FILE* file = OpenRegularFile(path, reason);
   if (file == nullptr) {
-    PutLineEnd();
-    PrintLine("Could not read " + path + ": " + reason);
+    PrintLine("Could not read " + path + ": " + reason, Severity::error, true);
     return false;
   }
   NewCharacter(isTemplate);
@@ -371,18 +413,24 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
   RebuildCounters();
 
   if (reader.ErrorMark()) {
-    PutLineEnd();
-    PrintLine("Warning - Error in reading character (shown above)");
-    PutText("- Press any key to continue -");
-    WaitForKey();
+    PrintLine("Warning - Error in reading character (shown above)", Severity::note, true);
+    Diagnostic pause;
+    pause.severity = Severity::note;
+    pause.text = "- Press any key to continue -";
+    pause.shown = Presentation::pause;
+    pause.breakAfter = false;
+    Report(pause);
   }
-  PutLineEnd();
+  PrintLine("");
   return true;
 }
 
 void PrintReading(const std::string& name) {
-  PutLineEnd();
-  PutText("Reading " + name + " from disk");
+  Diagnostic reading;
+  reading.text = "Reading " + name + " from disk";
+  reading.breakBefore = true;
+  reading.breakAfter = false;
+  Report(reading);
 }
 
 }  // namespace

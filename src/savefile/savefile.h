@@ -9,7 +9,7 @@
 #include "character/character.h"
 
 // The file name for a character's name: its first 8 characters, "." and the extension, with
-// blanks, "/" and NUL made "_".
+// blanks, "/", NUL and control characters made "_".
 std::string SaveFileName(std::string_view name, std::string_view extension);
 // The save or template file of the character as it would be written, for comparisons.
 std::string CharacterSaveText();
@@ -52,6 +52,3 @@ std::optional<RecoveredCopy> FindRecoveredCopy();
 bool LoadRecoveredCharacter();
 // Removes the recovery file of the character's current name (not another character's).
 void RemoveRecoveryFile();
-// Lists the save files and then the templates of the current directory; unless quiet, says
-// when there are none.
-void ListSavedCharacters(bool quiet);

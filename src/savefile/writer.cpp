@@ -1,11 +1,11 @@
 // The save and template file writer.
 
+#include "diagnostics/diagnostics.h"
 #include "equip/equip.h"
 #include "file/file.h"
 #include "genre/genre.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
-#include "wio/wio.h"
 
 using namespace savefile_internal;
 
@@ -64,6 +64,9 @@ std::string ItemFields(const TakenItem& item) {
 void WriteItem(LineWriter& out, const TakenItem& item) {
   const Symbol& symbol = *item.symbol;
   out.Line(KindLetter(item.kind), ItemFields(item) + symbol.name);
+  if ((item.kind == SymbolKind::advantage || item.kind == SymbolKind::disadvantage) &&
+      IsUserEntered(&symbol))
+    out.Line(userCostLetter, std::to_string(symbol.initialCost));
   if (item.kind == SymbolKind::equipment) {
     if (symbol.weaponText != nullptr && symbol.weaponText[0] != '\0')
       out.Line('t', symbol.weaponText);
@@ -110,7 +113,7 @@ namespace {
 bool MayReplace(const std::string& path, std::string_view name) {
   std::optional<std::string> other = OtherCharacterIn(path, name);
   if (!other) return true;
-  const char key = AskKey(path + " holds the character " + *other + ". Replace it (y/n)?");
+  const char key = TheRulesDialogue().AskKey(path + " holds the character " + *other + ". Replace it (y/n)?");
   return key == 'y' || key == 'Y';
 }
 
@@ -136,10 +139,10 @@ bool SaveCharacter(bool asTemplate) {
   }
   RemoveRecoveryFile();
   if (!exportWritten || !exportFile.Commit()) {
-    ShowAlert(saveFile.Path() + " was saved, but " + exportFile.Path() +
-              " could not be written: " + exportFile.Reason());
+    ReportAlert(Severity::error, saveFile.Path() + " was saved, but " + exportFile.Path() +
+                                     " could not be written: " + exportFile.Reason());
     return true;
   }
-  ShowNote(savedMessage);
+  ReportNote(savedMessage);
   return true;
 }

@@ -12,10 +12,8 @@ using namespace symlist_internal;
 
 namespace {
 
-constexpr char spaceKey = ' ';
 constexpr int firstListRow = 2;
 constexpr uint16_t listKindLimit = 13;  // kinds 0..12 can be browsed
-constexpr char findKey = '/';
 constexpr uint16_t findCapacity = 40;
 
 constexpr const char* emptySetMessage =
@@ -90,7 +88,7 @@ struct Browser {
   bool categoryWhenBack = false;  // the offered side was left in category mode
   Window window = nullptr;
   Window other = nullptr;
-  uint16_t height = 0;  // UsableHeight of the window
+  uint16_t height = 0;  // interior rows of the window
 
   std::vector<Line> lines;
   size_t current = 0;
@@ -121,6 +119,55 @@ struct Browser {
   void AfterHandler();
   void Run();
   void Leave();
+
+  // The commands of the list keys; false ends the browser.
+  bool SearchKey(Key key);
+  bool LeaveKey(Key key);
+  bool FindKey(Key key);
+  bool SwitchKey(Key key);
+  bool SpaceKey(Key key);
+  bool DownKey(Key key);
+  bool UpKey(Key key);
+  bool PageDownKey(Key key);
+  bool PageUpKey(Key key);
+  bool EndKey(Key key);
+  bool HomeKey(Key key);
+  bool HelpKey(Key key);
+  bool HandlerKey(Key key);
+};
+
+using ListCommand = bool (Browser::*)(Key key);
+
+// The keys of every interactive list; the handler gets every other key.
+constexpr KeyBinding<ListCommand> listKeys[] = {
+    {Key::AnyLetter(), &Browser::SearchKey, "next item of that first letter"},
+    {Keys::Escape, &Browser::LeaveKey, "back to where the list was opened"},
+    {Key::Character('/'), &Browser::FindKey, "find items of this kind by name"},
+    {Keys::Tab, &Browser::SwitchKey, "between the offered and the taken list"},
+    {Keys::ShiftTab, &Browser::SwitchKey, "between the offered and the taken list"},
+    {Keys::Left, &Browser::SwitchKey, "between the offered and the taken list"},
+    {Keys::Right, &Browser::SwitchKey, "between the offered and the taken list"},
+    // Extended code 9, as some PC keyboards give Tab; left out of the README.
+    {Key::Extended(KeyCode::tab), &Browser::SwitchKey, ""},
+    {Keys::Space, &Browser::SpaceKey, "the item's details and menu"},
+    {Keys::Down, &Browser::DownKey, "next line"},
+    {Keys::Up, &Browser::UpKey, "previous line"},
+    {Keys::PgDn, &Browser::PageDownKey, "next page"},
+    {Keys::PgUp, &Browser::PageUpKey, "previous page"},
+    {Keys::End, &Browser::EndKey, "last line"},
+    {Keys::Home, &Browser::HomeKey, "first line"},
+    {Keys::F1, &Browser::HelpKey, "help on the list"},
+};
+
+// F1's topics: category lists, item lists by kind, and the other lists.
+constexpr int16_t categoryListTopic = 2, otherListTopic = 12;
+struct KindTopic {
+  SymbolKind kind;
+  int16_t topic;
+};
+constexpr KindTopic itemListTopics[] = {
+    {SymbolKind::advantage, 5}, {SymbolKind::disadvantage, 5}, {SymbolKind::quirk, 6},
+    {SymbolKind::skill, 4},     {SymbolKind::spell, 4},        {SymbolKind::equipment, 7},
 };
 
 void Browser::ChooseWindows() {
@@ -183,7 +230,7 @@ bool Browser::Build() {
   ChooseWindows();
   if (window == nullptr) return false;
   SelectWindow(window, true);
-  height = UsableHeight;
+  height = UsableHeight(window);
   CollectLines();
   current = 0;
   row = firstListRow;
@@ -383,7 +430,7 @@ void Browser::Refresh() {
   Symbol* kept = current < lines.size() ? lines[current].symbol : nullptr;
   const size_t above = static_cast<size_t>(row - firstListRow);
   SelectWindow(window, true);
-  height = UsableHeight;
+  height = UsableHeight(window);
   CollectLines();
   if (lines.empty()) {
     DrawPage(0);
@@ -422,6 +469,83 @@ void Browser::Find() {
   Refresh();
 }
 
+bool Browser::SearchKey(Key key) {
+  Search(key.character());
+  return true;
+}
+
+bool Browser::LeaveKey(Key) {
+  Leave();
+  return false;
+}
+
+bool Browser::FindKey(Key) {
+  Find();
+  return true;
+}
+
+// Modifier lists have no sides to switch.
+bool Browser::SwitchKey(Key) { return ModifierList() || SwitchSides(); }
+
+bool Browser::SpaceKey(Key key) {
+  const bool details = !inCategoryMode;
+  if (details) ShowItemDetails(highlighted, highlightedTaken, row, height);
+  const bool changed = (*handler)(key, highlighted);
+  if (details) {
+    LowerWindowBeneath(DetailWindow(), MainScreen());
+    HideWindow(DetailWindow());
+  }
+  if (changed) AfterHandler();
+  return true;
+}
+
+bool Browser::DownKey(Key) {
+  MoveDown(1);
+  return true;
+}
+
+bool Browser::UpKey(Key) {
+  MoveUp(1);
+  return true;
+}
+
+bool Browser::PageDownKey(Key) {
+  MoveDown(height > 2 ? height - 2u : 0u);
+  return true;
+}
+
+bool Browser::PageUpKey(Key) {
+  MoveUp(height > 2 ? height - 2u : 0u);
+  return true;
+}
+
+bool Browser::EndKey(Key) {
+  MoveDown(lines.size() - 1);
+  return true;
+}
+
+bool Browser::HomeKey(Key) {
+  MoveUp(lines.size() - 1);
+  return true;
+}
+
+bool Browser::HelpKey(Key) {
+  int16_t topic = otherListTopic;
+  if (inCategoryMode) {
+    topic = categoryListTopic;
+  } else {
+    for (const KindTopic& each : itemListTopics)
+      if (each.kind == kind) topic = each.topic;
+  }
+  CallHelp(topic);
+  return true;
+}
+
+bool Browser::HandlerKey(Key key) {
+  if ((*handler)(key, highlighted)) AfterHandler();
+  return true;
+}
+
 void Browser::Run() {
   for (;;) {
     if (generation != CharacterGeneration() || HeightChanged()) Refresh();
@@ -430,73 +554,17 @@ void Browser::Run() {
       return;
     }
     SelectWindow(window, false);
-    height = UsableHeight;
+    height = UsableHeight(window);
     const Line& line = lines[current];
     highlighted = line.symbol;
     highlightedTaken = takenSide ? line.taken : FindTaken(line.symbol, line.symbol->kind);
     if (ModifierList() && !inCategoryMode)
       ShowItemDetails(highlighted, highlightedTaken, row, height);
     DrawLine(current, row, true);
-    char key = GetCommandKey();
-    char extended = key == 0 ? GetKey() : 0;
+    const Key key = ReadCommandKey();
     DrawLine(current, row, false);
-
-    if (key != 0) {
-      if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
-        Search(key);
-        continue;
-      }
-      if (key == KeyCode::escape) {
-        Leave();
-        return;
-      }
-      if (key == findKey) {
-        Find();
-        continue;
-      }
-      if (key == KeyCode::tab) {
-        if (!ModifierList() && !SwitchSides()) return;
-        continue;
-      }
-      if (key == spaceKey) {
-        bool details = !inCategoryMode;
-        if (details) ShowItemDetails(highlighted, highlightedTaken, row, height);
-        bool changed = (*handler)(key, 0, highlighted);
-        if (details) {
-          LowerWindowBeneath(DetailWindow(), MainScreen());
-          HideWindow(DetailWindow());
-        }
-        if (changed) AfterHandler();
-        continue;
-      }
-    } else {
-      switch (extended) {
-        case ScanCode::ShiftTab:
-        case ScanCode::Left:
-        case ScanCode::Right:
-        case KeyCode::tab:
-          if (!ModifierList() && !SwitchSides()) return;
-          continue;
-        case ScanCode::Down: MoveDown(1); continue;
-        case ScanCode::Up: MoveUp(1); continue;
-        case ScanCode::PgDn: MoveDown(height > 2 ? height - 2u : 0u); continue;
-        case ScanCode::PgUp: MoveUp(height > 2 ? height - 2u : 0u); continue;
-        case ScanCode::End: MoveDown(lines.size() - 1); continue;
-        case ScanCode::Home: MoveUp(lines.size() - 1); continue;
-        case ScanCode::F1: {
-          int16_t topic = 12;
-          if (inCategoryMode) topic = 2;
-          else if (kind == SymbolKind::advantage || kind == SymbolKind::disadvantage) topic = 5;
-          else if (kind == SymbolKind::quirk) topic = 6;
-          else if (kind == SymbolKind::skill || kind == SymbolKind::spell) topic = 4;
-          else if (kind == SymbolKind::equipment) topic = 7;
-          CallHelp(topic);
-          continue;
-        }
-        default: break;
-      }
-    }
-    if ((*handler)(key, extended, highlighted)) AfterHandler();
+    const KeyBinding<ListCommand>* binding = FindBinding(listKeys, key);
+    if (!(this->*(binding != nullptr ? binding->command : &Browser::HandlerKey))(key)) return;
   }
 }
 
@@ -541,6 +609,8 @@ bool Browser::Start() {
 }
 
 }  // namespace
+
+std::vector<KeyGist> ListKeys() { return KeyGists(listKeys); }
 
 void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler) {
   // Each list is drawn from scratch, so it follows a new terminal height.

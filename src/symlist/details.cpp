@@ -48,7 +48,7 @@ class DetailWriter {
     if (written_) PutText(separator);
   }
   void GrowWhenFull() {
-    if (CursorRow() == static_cast<int16_t>(UsableHeight)) Grow();
+    if (CursorRow() == static_cast<int16_t>(UsableHeight(window_))) Grow();
   }
   // One more row: upwards when the window's top is low enough on the screen, else downwards.
   void Grow() {
@@ -58,7 +58,6 @@ class DetailWriter {
       MoveWindow(window_, d.left, static_cast<int16_t>(d.top - 1), d.right, d.bottom);
     else
       MoveWindow(window_, d.left, d.top, d.right, static_cast<int16_t>(d.bottom + 1));
-    ++UsableHeight;
     MoveCursor(column, row);
   }
 

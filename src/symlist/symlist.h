@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "character/character.h"
 #include "symtable/symtable.h"
@@ -29,9 +30,11 @@ inline constexpr KindSet advantagePanelKinds =
                  SymbolKind::package});
 inline constexpr KindSet skillPanelKinds = MakeKindSet({SymbolKind::skill, SymbolKind::spell});
 
-// Key (0 for an extended key), extended key code, highlighted Symbol; true when the character
-// may have changed.
-using KeyHandler = std::function<bool(char key, char extendedKey, Symbol* symbol)>;
+// The key and the highlighted Symbol; true when the character may have changed.
+using KeyHandler = std::function<bool(Key key, Symbol* symbol)>;
+
+// The documented rows of the key table of the interactive lists.
+std::vector<KeyGist> ListKeys();
 
 // Forgets the browser's windows and state (program start and every test).
 void InitSymlist();

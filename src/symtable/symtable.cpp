@@ -120,9 +120,11 @@ bool KindMatches(SymbolKind wanted, SymbolKind kind) {
 void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
   const char* name = symbol.name;
   Symbol* hashNext = symbol.hashNext;
+  const uint32_t traceSlot = symbol.traceSlot;
   symbol = Symbol{};
   symbol.name = name;
   symbol.hashNext = hashNext;
+  symbol.traceSlot = traceSlot;
   symbol.category = category;
   symbol.kind = kind;
   switch (kind) {
@@ -430,6 +432,13 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind) {
       break;
   }
   return symbol;
+}
+
+bool IsUserEntered(const Symbol* symbol) {
+  if (symbol == nullptr || symbol->category == nullptr) return false;
+  const auto& categories = Table().userCategories;
+  return std::find(std::begin(categories), std::end(categories), symbol->category) !=
+         std::end(categories);
 }
 
 SymbolListNode*& KindList(SymbolKind kind) { return Table().kindLists[KindIndex(kind)]; }

@@ -137,6 +137,9 @@ struct Symbol {
   float packageValueA = 0.0f;
   int32_t packageValueB = 0;
   float pointCost = 0.0f;
+  // Where a reader trace keeps what it learnt of the symbol (0: nothing yet); fills the four
+  // bytes before the next pointer.
+  uint32_t traceSlot = 0;
   GivesNode* gives2 = nullptr;
 };
 
@@ -160,6 +163,8 @@ void InsertSorted(SymbolListNode*& list, Symbol* symbol);
 std::string SymbolDisplayName(const Symbol* symbol);
 // Finds or creates an item typed in by the user or brought by a save file.
 Symbol* EnterUserItem(std::string_view name, SymbolKind kind);
+// Whether the symbol is an item typed in by the user (one of the "User Entered" categories).
+bool IsUserEntered(const Symbol* symbol);
 
 // The lines of the undefined-symbol report, in order: before the first placeholder the
 // explanation (one line, which the window wraps), then one line per placeholder in bucket

@@ -104,6 +104,13 @@ void PushExtendedKey(char scanCode) {
   queue.push_back(scanCode);
 }
 
+void PushKey(Key key) {
+  if (key.IsExtended())
+    PushExtendedKey(key.scanCode());
+  else
+    PushKeys(std::string(1, key.character()));
+}
+
 void SetKeyWaitHook(std::function<void()> hook) { State().keyWaitHook = std::move(hook); }
 
 uint32_t PausedMilliseconds() { return State().pausedMilliseconds; }
@@ -134,41 +141,48 @@ constexpr char ctrlC = 3, ctrlBackslash = 28;
 
 // Ctrl-C and Ctrl-\ reach the program as keys, not as signals: they quit (Alt-X, which asks
 // first when there are unsaved changes) where commands work, and cancel (Esc) elsewhere.
-char ReadKey(bool commandsWork) {
+Key NextKey(bool commandsWork) {
   ConsoleState& state = State();
+  // The second half of a key that GetKey handed out as two reads.
   if (state.pendingScanCode) {
-    char scanCode = *state.pendingScanCode;
+    const char scanCode = *state.pendingScanCode;
     state.pendingScanCode.reset();
-    return scanCode;
+    return Key::Extended(scanCode);
   }
   RefreshScreen();
   PcKey key = state.backEnd->ReadKey();
   if (key.character == ctrlC || key.character == ctrlBackslash)
     key = commandsWork ? PcKey{0, ScanCode::AltX} : PcKey{KeyCode::escape, 0};
-  if (key.character == 0) State().pendingScanCode = key.scanCode;
-  return key.character;
+  return Key::FromReads(key.character, key.scanCode);
+}
+
+// The key in two reads: the character, or 0 with the scan code kept for the next read.
+char FirstRead(bool commandsWork) {
+  ConsoleState& state = State();
+  if (state.pendingScanCode) return NextKey(commandsWork).scanCode();
+  const Key key = NextKey(commandsWork);
+  if (key.IsExtended()) state.pendingScanCode = key.scanCode();
+  return key.character();
 }
 
 }  // namespace
 
-char GetKey() { return ReadKey(false); }
+Key ReadKey() { return NextKey(false); }
 
-char GetCommandKey() { return ReadKey(true); }
+Key ReadCommandKey() { return NextKey(true); }
 
-char WaitForKey() {
-  char key = GetKey();
-  if (key == 0) GetKey();
-  return key;
-}
+char GetKey() { return FirstRead(false); }
+
+char GetCommandKey() { return FirstRead(true); }
+
+char WaitForKey() { return ReadKey().character(); }
 
 std::string GetWord() {
   std::string word;
   for (;;) {
-    char key = GetKey();
-    if (key == 0) {
-      GetKey();
-      continue;
-    }
+    const Key pressed = ReadKey();
+    if (pressed.IsExtended()) continue;
+    const char key = pressed.character();
     if (key == KeyCode::enter || key == ' ' || key == '\t') {
       if (key == KeyCode::enter) PutLineEnd(); else PutChar(' ');
       if (!word.empty()) return word;
@@ -190,11 +204,9 @@ std::string GetWord() {
 std::string GetLine(uint16_t capacity) {
   std::string line;
   for (;;) {
-    char key = GetKey();
-    if (key == 0) {
-      GetKey();
-      continue;
-    }
+    const Key pressed = ReadKey();
+    if (pressed.IsExtended()) continue;
+    const char key = pressed.character();
     if (key == KeyCode::enter) {
       PutLineEnd();
       return line;

@@ -11,10 +11,6 @@ constexpr PcKey Extended(char scanCode) { return PcKey{0, scanCode}; }
 
 constexpr char32_t ctrlQ = 17, ctrlS = 19;
 
-// PC scan codes of the letter keys, 'A' to 'Z'.
-constexpr char letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 }  // namespace
 
 std::optional<PcKey> DecodeFunctionKey(int cursesKey) {

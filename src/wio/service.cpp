@@ -12,11 +12,8 @@
 
 using namespace wio;
 
-uint16_t UsableHeight = 0;
-
 namespace {
 
-constexpr size_t argumentTextCapacity = 200;
 constexpr uint16_t editStringCapacity = 500;
 
 Window ServiceWindow(Window& window, int16_t left, int16_t top, int16_t right, int16_t bottom,
@@ -55,27 +52,20 @@ void StepBack() {
   }
 }
 
-// Pops a window up with a text and waits for a key, which it returns (0 and the scan code in
-// `scanCode` for an extended key); the output window is given back after.
-char PopUp(Window window, std::string_view text, std::string_view suffix, char& scanCode) {
-  Window previous = OutputWindow();
+// Pops a window up with a text and waits for a key, which it returns; the output window is
+// given back after.
+Key PopUp(Window window, std::string_view text, std::string_view suffix) {
+  OutputScope scope;
   RaiseWindow(window);
   ClearWindow();
   HideCursor();
   PutText(text);
   // A stream has no key to press.
   if (!State().backEnd->Streaming()) PutText(suffix);
-  const char key = GetKey();
-  scanCode = key == 0 ? GetKey() : 0;
+  const Key key = ReadKey();
   HideWindow(window);
   ShowCursor();
-  SelectOutput(previous);
   return key;
-}
-
-void PopUp(Window window, std::string_view text, std::string_view suffix) {
-  char scanCode = 0;
-  PopUp(window, text, suffix, scanCode);
 }
 
 // The line editor; with escapeCancels, Esc ends it at once with false and the text empty.
@@ -83,11 +73,9 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
   int16_t startColumn = CursorColumn(), startRow = CursorRow();
   text.clear();
   for (;;) {
-    char key = GetKey();
-    if (key == 0) {
-      GetKey();  // extended keys have no meaning here
-      continue;
-    }
+    const Key pressed = ReadKey();
+    if (pressed.IsExtended()) continue;  // extended keys have no meaning here
+    const char key = pressed.character();
     if (key == KeyCode::enter) {
       PutLineEnd();
       return true;
@@ -119,18 +107,6 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
   }
 }
 
-std::string WithArguments(std::string_view text, std::string_view first, std::string_view second) {
-  std::string result(text.substr(0, argumentTextCapacity));
-  auto replace = [&](std::string_view marker, std::string_view argument) {
-    size_t at = result.find(marker);
-    if (at == std::string::npos) return;
-    result.replace(at, marker.size(), argument);
-    if (result.size() > argumentTextCapacity) result.resize(argumentTextCapacity);
-  };
-  replace("%1", first);
-  replace("%2", second);
-  return result;
-}
 
 std::string AskWord(std::string_view text) {
   BeginPrompt(text);
@@ -165,9 +141,18 @@ void SelectWindow(Window window, bool clear) {
   if (!window) return;
   RaiseWindow(window);
   if (clear) ClearWindow();
-  ConsoleWindow d = QueryWindow(window);
-  UsableHeight = static_cast<uint16_t>(d.framed ? d.bottom - d.top - 1 : d.bottom - d.top + 1);
 }
+
+uint16_t UsableHeight(Window window) {
+  const ConsoleWindow d = QueryWindow(window);
+  return static_cast<uint16_t>(d.framed ? d.bottom - d.top - 1 : d.bottom - d.top + 1);
+}
+
+OutputScope::OutputScope() : previous_(OutputWindow()) {}
+
+OutputScope::OutputScope(Window drawIn) : previous_(OutputWindow()) { SelectOutput(drawIn); }
+
+OutputScope::~OutputScope() { SelectOutput(previous_); }
 
 Window MenuWindow() {
   Window& menu = State().menu;
@@ -180,9 +165,7 @@ void ShowAlert(std::string_view text) { PopUp(AlertWindow(), text, ", press any 
 
 void ShowNote(std::string_view text) { PopUp(NoteWindow(), text, ""); }
 
-char ShowNoteForKey(std::string_view text, char& scanCode) {
-  return PopUp(NoteWindow(), text, "", scanCode);
-}
+Key ShowNoteForKey(std::string_view text) { return PopUp(NoteWindow(), text, ""); }
 
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second) {
   ShowAlert(WithArguments(text, first, second));
@@ -245,7 +228,7 @@ bool AskStringUnlessEscaped(std::string_view text, std::string& answer, uint16_t
 
 void EditString(std::string_view title, std::string_view question, std::string& value,
                 uint16_t capacity) {
-  Window previous = OutputWindow();
+  OutputScope scope;
   Window window = EditStringWindow();
   SetWindowTitle(window, title);
   RaiseWindow(window);
@@ -255,7 +238,6 @@ void EditString(std::string_view title, std::string_view question, std::string& 
   AskString(question, answer, editStringCapacity);
   HideWindow(window);
   if (!answer.empty()) value = answer.substr(0, capacity);
-  SelectOutput(previous);
 }
 
 void ReadLineEdited(std::string& text, uint16_t capacity) { EditLine(text, capacity, false); }
@@ -273,44 +255,6 @@ void WriteField(std::string_view text, int16_t width) {
   std::string field(text.substr(0, static_cast<size_t>(width)));
   field.resize(static_cast<size_t>(width), ' ');
   PutText(field);
-}
-
-std::string FixedDecimalText(float value, int16_t decimals) {
-  const int places = std::clamp<int>(decimals, 0, 20);
-  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-  // The shortest fixed form that reads back as the value: the number as it was written.
-  char buffer[80];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                     std::chars_format::fixed);
-  if (written.ec != std::errc()) return "?";
-  std::string digits(buffer, written.ptr);
-  std::size_t point = digits.find('.');
-  if (point == std::string::npos) {
-    point = digits.size();
-    digits += '.';
-  }
-  digits.append(static_cast<std::size_t>(places) + 1, '0');
-  const bool up = digits[point + 1 + static_cast<std::size_t>(places)] >= '5';
-  digits.resize(point + 1 + static_cast<std::size_t>(places));
-  if (up) {
-    std::size_t at = digits.size();
-    for (;;) {
-      if (at == 0) {
-        digits.insert(0, 1, '1');
-        break;
-      }
-      --at;
-      if (digits[at] == '.') continue;
-      if (digits[at] != '9') {
-        ++digits[at];
-        break;
-      }
-      digits[at] = '0';
-    }
-  }
-  if (places == 0) digits.pop_back();  // the point
-  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-  return (value < 0 && !zero) ? "-" + digits : digits;
 }
 
 void WriteReal(float value, int16_t width, int16_t decimals) {

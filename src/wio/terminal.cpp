@@ -66,11 +66,11 @@ volatile sig_atomic_t suspendRequested = 0;
 struct sigaction previousActions[NSIG];
 bool handlersInstalled = false;
 
-// With a termination hook, SIGHUP and SIGTERM only note themselves here; the key reader, the
-// place the program waits in, then runs the hook in the normal flow of the program (where it
-// may allocate and write files) and ends. A lost terminal often brings a second SIGHUP (the
-// shell passes its own on) or a SIGTERM after it, so further ones wait for the hook too; the
-// other ending signals still end at once.
+// With a termination hook, an ending signal only notes itself here; the key reader, the place
+// the program waits in, then runs the hook in the normal flow of the program (where it may
+// allocate and write files) and ends, and a save under way finishes first instead of leaving
+// its temporaries. A lost terminal often brings a second SIGHUP (the shell passes its own on)
+// or a SIGTERM after it, so further signals wait for the hook too.
 void (*volatile terminationHook)() = nullptr;
 volatile sig_atomic_t terminationPending = 0;
 
@@ -92,8 +92,8 @@ void RestoreTerminalFromSignal() {
   if (signalRestore.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &signalRestore.savedModes);
 }
 
-extern "C" void RestoreAndExit(int signal) {
-  if ((signal == SIGHUP || signal == SIGTERM) && terminationHook != nullptr) {
+extern "C" void RestoreAndExit(int) {
+  if (terminationHook != nullptr) {
     terminationPending = 1;
     return;
   }
@@ -157,7 +157,7 @@ void RunTerminationHook() {
   terminationHook();
 }
 
-// Ends the program when SIGHUP or SIGTERM came while a termination hook is installed.
+// Ends the program when an ending signal came while a termination hook is installed.
 void EndIfTerminated() {
   if (terminationPending == 0) return;
   RunTerminationHook();

@@ -15,10 +15,6 @@ struct PcKey {
   bool operator==(const PcKey&) const = default;
 };
 
-// Code page 437 as Unicode, and back (none for characters that have no CP437 byte).
-char32_t Cp437ToUnicode(unsigned char byte);
-std::optional<unsigned char> UnicodeToCp437(char32_t character);
-
 // Key decoding of the terminal back end.
 // The PC key of a curses function-key code (KEY_UP, KEY_F(1), ...); none when it has none.
 std::optional<PcKey> DecodeFunctionKey(int cursesKey);

@@ -113,7 +113,6 @@ void StartConsole(int16_t rows, std::unique_ptr<BackEnd> backEnd) {
   state->rows = std::max<int16_t>(rows, 25);
   state->backEnd = std::move(backEnd);
   StatePointer() = std::move(state);
-  UsableHeight = 0;
   ConsoleWindow definition;
   definition.left = 0;
   definition.top = 0;

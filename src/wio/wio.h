@@ -11,30 +11,8 @@
 #include <string_view>
 #include <vector>
 
-// Scan codes of the extended keys (GetKey returns 0, then one of these).
-namespace ScanCode {
-inline constexpr char F1 = 59, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                      Down = 80, PgDn = 81, ShiftTab = 15, Insert = 82, Delete = 83;
-inline constexpr char AltX = 45, AltS = 31, AltP = 25, AltM = 50, AltE = 18, AltD = 32,
-                      AltC = 46, AltH = 35, AltA = 30, AltU = 22, AltR = 19;
-}  // namespace ScanCode
-
-// Character codes of the keys that are no extended keys.
-namespace KeyCode {
-inline constexpr char backspace = 8, tab = 9, enter = 13, escape = 27;
-}  // namespace KeyCode
-
-// Folds a to z to upper case; every other character stays (keys, hot keys, file names).
-inline char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// A whole decimal number with an optional sign, within [low, high]; none for anything else.
-std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high);
-// A decimal number with an optional sign: digits with at most one point ("12", "-1.5", ".25",
-// "3."), with `withExponent` also an exponent ("1.5e3"); none for anything else and for
-// numbers beyond the REAL range.
-std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent);
+#include "text/text.h"
+#include "wio/key.h"
 
 // Border sets: top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
 inline constexpr char singleBorder[9] = "\xDA\xC4\xBF\xB3\xB3\xC0\xC4\xD9";
@@ -77,21 +55,16 @@ using LineSink = std::function<void(std::string_view line)>;
 void UseStreamConsole(LineSink sink);
 // A sink writing each line (Cp437AsUtf8 with caret controls) and "\n" to the stream.
 LineSink LinesTo(std::FILE* stream);
-// CP437 text as UTF-8, bytes from 128 up as the screen shows them. With `caretControls` the
-// control bytes (below 32, and 127) are written in caret notation (ESC "^[", DEL "^?"), so that
-// nothing a file holds can act on a terminal; otherwise they are kept.
-std::string Cp437AsUtf8(std::string_view text, bool caretControls);
-// Text of any encoding with its control bytes in caret notation, except tabs and line ends
-// (LF, and CR before LF).
-std::string WithCaretControls(std::string_view text);
-// Installs the function that runs when SIGHUP or SIGTERM ends the program or the terminal is
-// lost: at the next key read, in the program's normal flow, before the terminal is restored.
+// Installs the function that runs when a signal from outside ends the program (any but KILL
+// and the faults) or the terminal is lost: at the next key read, in the program's normal flow,
+// before the terminal is restored.
 void SetTerminationHook(void (*hook)());
 // Leaves full-screen mode and restores the terminal; safe to call more than once.
 void EndConsole();
 // Queues keys for the memory console; "\0" followed by a scan code is an extended key.
 void PushKeys(std::string_view keys);
 void PushExtendedKey(char scanCode);
+void PushKey(Key key);
 // Memory console: called whenever a scripted key is about to be read, so a test can look at the
 // screen while the program waits; an empty function removes it.
 void SetKeyWaitHook(std::function<void()> hook);
@@ -112,12 +85,6 @@ std::vector<std::string> OutputWindowLines();
 [[noreturn]] void FatalStop();
 // Normal end: restores the terminal and exits 0.
 [[noreturn]] void NormalStop();
-
-// The text as UTF-8, every byte the character the screen shows for it (code page 437).
-std::string Cp437ToUtf8(std::string_view text);
-// UTF-8 text as typed (a command-line argument) in code page 437; text that is not UTF-8, or
-// holds a character the code page lacks, is returned unchanged.
-std::string Utf8ToCp437(std::string_view text);
 
 // Screen height, measured at start-up (at least 25) and changed by AdoptTerminalSize.
 int16_t screenRows();
@@ -183,10 +150,14 @@ void PutLineEnd();
 void PutNumber(int64_t n, int16_t width);
 // Text right-aligned in at least `width` columns.
 void PutRightAligned(std::string_view text, int16_t width);
-// Waits for a key: a character, or 0 and then (next call) the scan code of an extended key.
-// Ctrl-C and Ctrl-\ give Esc.
+// Waits for a key. Ctrl-C and Ctrl-\ give Esc.
+Key ReadKey();
+// As ReadKey, for the loops where the program's commands work: Ctrl-C and Ctrl-\ give Alt-X.
+Key ReadCommandKey();
+// ReadKey in the PC's two reads: a character, or 0 and then (next call) the scan code of an
+// extended key.
 char GetKey();
-// As GetKey, for the loops where the program's commands work: Ctrl-C and Ctrl-\ give Alt-X.
+// As GetKey, with Ctrl-C and Ctrl-\ as Alt-X.
 char GetCommandKey();
 // Waits for one key press (an extended key's scan code is read too); returns GetKey's first value.
 char WaitForKey();
@@ -205,17 +176,29 @@ Window MainScreen();
 // and the output window stay as they were.
 Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view title,
                   const char border[8], bool wrap, uint8_t background, uint8_t foreground);
-// Raises the window, clears it when asked, and sets UsableHeight.
+// Raises the window and clears it when asked.
 void SelectWindow(Window window, bool clear);
-// Interior row count of the window last given to SelectWindow.
-extern uint16_t UsableHeight;
+// The window's interior row count.
+uint16_t UsableHeight(Window window);
+// Remembers the output window and gives it back when the scope ends; given a window, output
+// goes there meanwhile (a pop-up's drawing target).
+class OutputScope {
+ public:
+  OutputScope();
+  explicit OutputScope(Window drawIn);
+  ~OutputScope();
+  OutputScope(const OutputScope&) = delete;
+  OutputScope& operator=(const OutputScope&) = delete;
+
+ private:
+  Window previous_;
+};
 // The text and ", press any key" in the alert window; waits for a key. Output is given back.
 void ShowAlert(std::string_view text);
 // The text in the note window; waits for a key. Output is given back.
 void ShowNote(std::string_view text);
-// As ShowNote, and returns the key that closed the note: the character, or 0 with the scan code
-// of an extended key in `scanCode`.
-char ShowNoteForKey(std::string_view text, char& scanCode);
+// As ShowNote, and returns the key that closed the note.
+Key ShowNoteForKey(std::string_view text);
 // The text (cut to 200 characters) with the first "%1" and then the first "%2" replaced.
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second);
 void ShowNoteArgs(std::string_view text, std::string_view first, std::string_view second);
@@ -247,10 +230,6 @@ Window MenuWindow();
 void WriteField(std::string_view text, int16_t width);
 // The value with `decimals` digits after the point, right-aligned in `width` columns.
 void WriteReal(float value, int16_t width, int16_t decimals);
-// The value with that many decimals (0 to 20), the last one rounded half away from zero from
-// the shortest decimal form that reads back as the same value (0.25 and 0.35 give "0.3" and
-// "0.4"); a value that shows as zero has no "-".
-std::string FixedDecimalText(float value, int16_t decimals);
 // As WriteReal with a sign; whole values show as sign and digits only.
 void WriteSignedReal(float value, int16_t width, int16_t decimals);
 

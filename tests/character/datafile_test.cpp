@@ -83,3 +83,18 @@ TEST_F(AskingPackagesTest, TheSamePackagesTakenWhileEditingStillAsk) {
   EXPECT_FALSE(dialogue.alerts.empty());  // the undefined counters
   EXPECT_FLOAT_EQ(PointsByKind(SymbolKind::unknown), 37.0f);
 }
+
+// The attribute costs of what a package gives hang on skill levels here: the measurement
+// recalculates the levels the package changes before comparing them.
+class PackageCostTest : public CharacterTest {};
+
+TEST_F(PackageCostTest, CountsTheAttributeCostsThatSkillLevelsChange) {
+  ASSERT_TRUE(ReadDataFile(QUORVINE_SOURCE_DIR "/tests/fixtures/character/levels.dta"));
+  const std::pair<const char*, float> expected[] = {
+      {"Brawler", -28.0f}, {"Acrobat", 20.0f}, {"Grappler", 13.0f}};
+  for (const auto& [name, cost] : expected) {
+    const Symbol* package = Lookup(name, SymbolKind::package);
+    ASSERT_NE(package, nullptr) << name;
+    EXPECT_FLOAT_EQ(package->pointCost, cost) << name;
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,35 @@ TEST_F(DisplayTest, PointSummaryByKind) {
       " TOTAL POINTS (no disads/quirks):    35.0",
   };
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Span(s, 4 + i, 11, 69), rows[i]) << i;
+}
+
+TEST_F(DisplayTest, ABudgetAddsPointsAndMoneyLeft) {
+  Take(Lookup("ST", SymbolKind::attribute), 1);
+  c().moneySpent = 1020;
+  struct Case {
+    const char* name;
+    std::optional<int32_t> points, money;
+    const char* pointsRow;  // the row after the total without disadvantages
+    const char* cashNote;
+  } cases[] = {
+      {"no budget", std::nullopt, std::nullopt, "", "Total cash spent is $1020"},
+      {"within", 100, 1500, "                        Points left: 90.0",
+       "Total cash spent is $1020.  Money left: $480"},
+      {"overspent", 5, 1000, "                        Points left: -5.0",
+       "Total cash spent is $1020.  Money left: $-20"},
+  };
+  for (const Case& k : cases) {
+    GenreRecord genre;
+    genre.startingPoints = k.points;
+    genre.startingMoney = k.money;
+    SetGenre(genre);
+    Screen summary = WhileWaiting([] { ShowPointSummary(); });
+    EXPECT_EQ(Span(summary, 11, 11, 69), "                    TOTAL POINTS:    10.0") << k.name;
+    EXPECT_EQ(Span(summary, 13, 11, 69), " TOTAL POINTS (no disads/quirks):    10.0") << k.name;
+    EXPECT_EQ(Span(summary, 14, 11, 69), k.pointsRow) << k.name;
+    Screen cash = WhileWaiting([] { ShowCashSpent(); });
+    EXPECT_EQ(Span(cash, 14, 2, 78), k.cashNote) << k.name;
+  }
 }
 
 TEST_F(DisplayTest, ArmorByAreaAndShield) {

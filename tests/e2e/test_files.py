@@ -279,6 +279,43 @@ class FilesTest(QuorvineTest):
         self.assertEqual(q.exit_status(), 1)
         self.assertFalse(os.path.exists(self.path("Tester.RCV")))
 
+    def test_every_ending_signal_from_outside_leaves_the_recovery_copy_and_no_temporary(self):
+        self.write("Tester.SAV", save_file("Tester"))
+        before = self.read("Tester.SAV")
+        ending = [signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE, signal.SIGUSR1, signal.SIGUSR2,
+                  signal.SIGALRM, signal.SIGXCPU, signal.SIGRTMIN + 2]
+        for sent in ending:
+            with self.subTest(signal=sent):
+                q = self.start("FANTASY", "Tester")
+                q.wait_for("Q-Quit from Quorvine", timeout=20)
+                self.raise_strength(q)
+                os.kill(self.program_pid(q), sent)
+                self.assertEqual(q.exit_status(), 1)
+                q.close()
+                self.assertIn(b"\r\n11\r\n", self.read("Tester.RCV"))
+                self.assertEqual(self.read("Tester.SAV"), before)
+                os.remove(self.path("Tester.RCV"))
+        # A signal in the middle of a save lets it finish: the file is whole, the temporaries
+        # are gone.
+        q = self.start("FANTASY", "Tester")
+        q.wait_for("Q-Quit from Quorvine", timeout=20)
+        self.save(q)
+        self.quit(q)
+        q.close()
+        for attempt, sent in enumerate([signal.SIGINT, signal.SIGUSR1, signal.SIGPIPE] * 2):
+            with self.subTest(attempt=attempt):
+                q = self.start("FANTASY", "Tester")
+                q.wait_for("Q-Quit from Quorvine", timeout=20)
+                pid = self.program_pid(q)
+                q.keys("s")
+                time.sleep(random.uniform(0.0, 0.05))
+                os.kill(pid, sent)
+                self.assertEqual(q.exit_status(), 1)
+                q.close()
+                left = sorted(n for n in os.listdir(self.characters) if n != "Tester.RCV")
+                self.assertEqual(left, ["Tester.SAV", "Tester.SVX"])
+                self.assertTrue(self.read("Tester.SAV").endswith(b"\r\nB\r\n"))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -8,9 +8,10 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import BINARY, DATA, QuorvineTest, buy_chainmail_suit, new_character, wait_for_all
+from e2e_support import (BINARY, DATA, QuorvineTest, answer, buy_chainmail_suit, new_character,
+                          wait_for_all)
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures/sheet")
+FIXTURES = os.path.join(DATA, "characters")
 SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
 
 
@@ -79,6 +80,46 @@ class SampleGenreTest(QuorvineTest):
         q.keys("y")
         self.assertEqual(q.exit_status(), 0)
 
+    def test_the_fantasy_budget_shows_what_is_left_and_a_save_notes_the_overrun_once(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        q.keys("M-p")
+        wait_for_all(q, "TOTAL POINTS:     0.0", "Points left: 100.0")
+        q.keys("Space")
+        q.keys("M-c")
+        q.wait_for("Total cash spent is $0.  Money left: $1000")
+        q.keys("Space")
+        q.wait_for("Q-Quit from Quorvine")
+
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("s")
+        q.wait_for("skill categories shown")
+        q.keys("m", "m", "m", "Enter")
+        q.wait_for("Melee Combat shown")
+        q.keys("b", "Space")
+        q.wait_for("P-Enter points")
+        q.keys("p")
+        answer(q, "Enter the number of skill points:", "120")
+        q.wait_for("120.0 points")
+        q.keys("M-p")
+        q.wait_for("Points left: -20.0")
+        q.keys("Space")
+        q.keys("Escape", "Escape", "Escape")
+        q.wait_for("Q-Quit from Quorvine")
+
+        for noted in (True, False):
+            q.keys("s")
+            q.wait_for("Character saved to disk")
+            q.keys("Space")
+            if noted:
+                q.wait_for("Tester is 20 points over the budget of 100.")
+                q.keys("Space")
+            screen = q.wait_for("Q-Quit from Quorvine")
+            self.assertNotIn("over the budget", screen)
+        q.keys("q")
+        self.assertEqual(q.exit_status(), 0)
+
     def test_sheet_of_a_modern_officer_shows_acc_tech_levels_and_its_images(self):
         shutil.copy(os.path.join(FIXTURES, "Dana_Rey.SAV"), self.characters)
         # An image the user put beside the sheet is kept.
@@ -90,14 +131,23 @@ class SampleGenreTest(QuorvineTest):
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         tree = sheet_tree(os.path.join(self.characters, "Dana Reyes.htm"))
 
+        # Both guns are reliable ("Malf Crit."): with no malfunction number the Malf column
+        # stays hidden; ranges and ST are in the description of the equipment list.
         weapons = table_rows(tree, "weapons")
-        self.assertEqual(weapons[0], ["Weapon", "Damage", "Skill", "Acc", "Rcl", "Malf", "RoF"])
+        self.assertEqual(weapons[0], ["Weapon", "Damage", "Skill", "Acc", "Rcl", "RoF"])
         self.assertEqual(row_starting(weapons, "9mm Service Pistol, With Laser Sight"),
                          ["9mm Service Pistol, With Laser Sight", "2+2 Cru", "16", "+2", "-1",
-                          "17", "3~"])
+                          "3~"])
         self.assertEqual(row_starting(weapons, "12-Gauge Pump Shotgun"),
-                         ["12-Gauge Pump Shotgun", "4+0 Cru", "13", "+5", "-3", "17", "2~"])
+                         ["12-Gauge Pump Shotgun", "4+0 Cru", "13", "+5", "-3", "2~"])
         self.assertEqual(row_starting(weapons, "Police Baton")[3], "")
+        equipment = [cells for table in tree.iter("table") if table.get("class") == "equipment"
+                     for cells in ([["".join(cell.itertext()).strip() for cell in tr
+                                     if cell.tag in ("td", "th")] for tr in table.iter("tr")])]
+        self.assertEqual(row_starting(equipment, "12-Gauge Pump Shotgun")[-1],
+                         "Cr/4 Acc+5 SS 12 1/2D 25 Max 150 ST 11 Rcl-3 Malf Crit. Shots 7 RoF 2~")
+        self.assertEqual(row_starting(equipment, "Police Cruiser")[-1],
+                         "Top speed 130 mph. 5 occupants. Radio and light bar.")
 
         skills = table_rows(tree, "skills")
         self.assertEqual(row_starting(skills, "Guns (Pistol)/TL"),
@@ -117,6 +167,27 @@ class SampleGenreTest(QuorvineTest):
         with open(os.path.join(self.characters, "vcss.png"), "rb") as f:
             self.assertEqual(f.read(), b"mine")
         self.assertFalse(os.path.exists(os.path.join(self.characters, "images/defaultMale.gif")))
+
+    def test_the_sheets_of_both_sample_characters_are_valid_xhtml(self):
+        if shutil.which("xmllint") is None:
+            self.skipTest("xmllint missing")
+        catalog = subprocess.run(["xmlcatalog", "/etc/xml/catalog", "-//W3C//DTD XHTML 1.0 Strict//EN"],
+                                 capture_output=True)
+        if catalog.returncode != 0:
+            self.skipTest("the XHTML 1.0 DTD is not in the XML catalog (w3c-sgml-lib)")
+        for genre, name in [("FANTASY", "Aldra_Ve"), ("MODERN", "Dana_Rey")]:
+            shutil.copy(os.path.join(FIXTURES, name + ".SAV"), self.characters)
+            for variant in ([], ["--web"]):
+                with self.subTest(name=name, variant=variant):
+                    sheet = name + "".join(variant) + ".htm"
+                    result = subprocess.run([BINARY, "--sheet", genre, name, *variant, "-o", sheet],
+                                            cwd=self.characters, env={**os.environ, "QUORVINE_DIR": DATA},
+                                            capture_output=True, text=True, timeout=60,
+                                            stdin=subprocess.DEVNULL)
+                    self.assertEqual((result.returncode, result.stderr), (0, ""))
+                    check = subprocess.run(["xmllint", "--noout", "--nonet", "--valid", sheet],
+                                           cwd=self.characters, capture_output=True, text=True)
+                    self.assertEqual((check.returncode, check.stderr), (0, ""))
 
     def test_a_modern_character_built_on_screen_prints_acc_and_tech_levels(self):
         q = self.start("MODERN")

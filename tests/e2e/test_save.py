@@ -6,9 +6,7 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import QuorvineTest, answer, new_character, wait_for_all
-
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures/sheet")
+from e2e_support import DATA, QuorvineTest, answer, new_character, wait_for_all
 
 
 class SaveTest(QuorvineTest):
@@ -105,7 +103,7 @@ class SaveTest(QuorvineTest):
         self.assertEqual(q.exit_status(), 0)
 
     def test_a_save_inside_a_command_still_asks_about_the_changes_after_it(self):
-        shutil.copy(os.path.join(FIXTURES, "Dana_Rey.SAV"), self.characters)
+        shutil.copy(os.path.join(DATA, "characters", "Dana_Rey.SAV"), self.characters)
         q = self.start("MODERN", "Dana_Rey")
         q.wait_for("Q-Quit from Quorvine", timeout=20)
         q.keys("e")

@@ -3,6 +3,7 @@ of the reading report left in the shell, and large genres are counted in full.""
 
 import os
 import re
+import resource
 import shutil
 import subprocess
 import unittest
@@ -59,19 +60,25 @@ class StartUpTest(QuorvineTest):
         # The predefined attributes and user categories count too.
         self.assertEqual(int(count.group(1)), items + 9)
 
-    def test_a_long_chain_of_packages_across_files_is_read(self):
+    def test_a_long_chain_of_packages_across_files_is_read_on_an_ordinary_stack(self):
         # Taking the package of the second file takes the whole chain of the first, one package
-        # inside the other.
-        chain = 100000
-        first = [HEADER, "type package", "P0;0/0;;;"]
-        first += [f"P{i};0/0;;P{i - 1}@1;" for i in range(1, chain)]
-        second = [HEADER, "type package", f"Q;0/0;;P{chain - 1}@1;"]
-        program = self.program_dir({"A.DTA": "\n".join(first) + "\n",
-                                    "B.DTA": "\n".join(second) + "\n"}, "A.DTA B.DTA")
-        result = subprocess.run([BINARY, "--check", "SCRATCH"], cwd=self.characters,
-                                env={**os.environ, "QUORVINE_DIR": program},
-                                capture_output=True, text=True, timeout=180)
-        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        # inside the other; the stack stays at 8 MB, soft and hard, whatever the chain's length.
+        def ordinary_stack():
+            resource.setrlimit(resource.RLIMIT_STACK, (8 << 20, 8 << 20))
+
+        for chain in (100000, 400000):
+            with self.subTest(chain=chain):
+                first = [HEADER, "type package", "P0;0/0;;;"]
+                first += [f"P{i};0/0;;P{i - 1}@1;" for i in range(1, chain)]
+                second = [HEADER, "type package", f"Q;0/0;;P{chain - 1}@1;"]
+                program = self.program_dir({"A.DTA": "\n".join(first) + "\n",
+                                            "B.DTA": "\n".join(second) + "\n"}, "A.DTA B.DTA")
+                result = subprocess.run([BINARY, "--check", "SCRATCH"], cwd=self.characters,
+                                        env={**os.environ, "QUORVINE_DIR": program},
+                                        preexec_fn=ordinary_stack,
+                                        capture_output=True, text=True, timeout=300)
+                shutil.rmtree(program)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@ import collections
 import html.parser
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import unittest
@@ -139,7 +140,11 @@ class ToolsTest(QuorvineTest):
 
     def test_check_of_characters(self):
         self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Ba.SAV")
+        # Without --budget the genre's starting points are the budget; --budget overrides them.
         result = self.run_tool("--check", "FANTASY", "Aldra_Ve")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, "Aldra_Ve.SAV: 123 points, over the budget of 100\n", ""))
+        result = self.run_tool("--check", "FANTASY", "Aldra_Ve", "--budget", "123")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
         result = self.run_tool("--check", "FANTASY", "Aldra_Ba", "Aldra_Ve", "--budget", "130",
                                "--disadvantage-limit", "40", "--quirk-limit", "1")
@@ -269,9 +274,19 @@ class ToolsTest(QuorvineTest):
         result = self.run_tool("--explain", "FANTASY", "Create Fire")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(result.stdout, expected("explain.txt"))
+        # A name in other case is found as "/" in the lists finds it.
+        result = self.run_tool("--explain", "FANTASY", "create fire")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, expected("explain.txt"), ""))
         result = self.run_tool("--explain", "FANTASY", "Nothing Of That Name")
         self.assertEqual((result.returncode, result.stdout), (1, ""))
         self.assertIn('"Nothing Of That Name" is neither defined nor used', result.stderr)
+        self.assertNotIn("did you mean", result.stderr)
+        # A mistyped name gets the closest defined names.
+        for typed, closest in [("Craete Fire", "Create Fire"), ("create fir", "Create Air, Create Fire")]:
+            with self.subTest(typed=typed):
+                result = self.run_tool("--explain", "FANTASY", typed)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr.splitlines()[-1], f"quorvine: did you mean: {closest}?")
 
     # ---- Terminal safety, usage, finding the data ----
 
@@ -291,6 +306,20 @@ class ToolsTest(QuorvineTest):
                 self.assertNotIn("\x1b", result.stdout + result.stderr)
                 self.assertNotIn("\x07", result.stdout + result.stderr)
                 self.assertIn(shown, result.stdout)
+        # Written to their files, the sheets are named with "_" for each control character, and
+        # the text sheet shows the controls as standard output does.
+        for args, sheet in ((["--text"], "Evil_]0;pwned__[2J.txt"), ([], "Evil_]0;pwned__[2J.htm")):
+            with self.subTest(args=args):
+                result = self.run_tool("--sheet", "FANTASY", "Evil", *args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(self.characters, sheet), "rb") as f:
+                    written = f.read()
+                self.assertNotIn(b"\x1b", written)
+                self.assertNotIn(b"\x07", written)
+                if args:
+                    self.assertIn("^[]0;pwned^G^[[2J".encode(), written)
+                    stdout = self.run_tool("--sheet", "FANTASY", "Evil", "--text", "-o", "-").stdout
+                    self.assertEqual(written.decode(), stdout)
 
     def test_usage_errors_exit_with_two_and_name_the_problem(self):
         cases = [
@@ -307,6 +336,13 @@ class ToolsTest(QuorvineTest):
             (["--check", "FANTASY", "a", "--web"], "--web does not go with --check"),
             (["--explain", "FANTASY"], "usage: quorvine --explain GENRE NAME"),
             (["--version", "x"], "--version takes no arguments"),
+            # An option out of place is answered with the form that works.
+            (["--text"], "--text goes with quorvine --sheet GENRE NAME... [--web | --text]"),
+            (["--quirk-limit", "3"], "--quirk-limit goes with quorvine --check GENRE [NAME...]"),
+            (["FANTASY", "--diff"], "--diff must come first: quorvine --diff GENRE A B"),
+            (["--sheet", "FANTASY", "a", "--explain"], "--explain must come first: quorvine --explain GENRE NAME"),
+            (["--diff", "FANTASY", "a", "b", "--text"],
+             "--text does not go with --diff; it goes with quorvine --sheet GENRE NAME..."),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -329,19 +365,32 @@ class ToolsTest(QuorvineTest):
         self.copy_fixture("savefile", "knight.TPL")
 
         def complete(*words):
-            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(words)}); "
+            script = (f"source '{completion}'; COMP_WORDS=(quorvine {' '.join(map(shlex.quote, words))}); "
                       "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvine; printf '%s\\n' \"${COMPREPLY[@]}\"")
             result = subprocess.run(["bash", "-c", script], cwd=self.characters, capture_output=True,
                                     text=True, env={**os.environ, "QUORVINE_DIR": DATA})
             return sorted(filter(None, result.stdout.split("\n")))
 
+        shutil.copy(os.path.join(DATA, "characters", "Dana_Rey.SAV"), self.characters)
+        # knight.TPL names the genre "Fantasy", which RULES.GEN (and no sample genre) defines.
+        self.write("RULES.GEN", genre_file("Fantasy", "rules.dta"))
         self.assertEqual(complete("--s"), ["--sheet"])
+        self.assertEqual(complete("--m"), ["--mono"])
         self.assertEqual(complete("--sheet", "FAN"), ["FANTASY"])
         self.assertEqual(complete("--sheet", "FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
-        self.assertEqual(complete("--diff", "FANTASY", "k"), ["knight"])
+        # Only the characters of the genre asked for; all when the genre cannot be told.
+        cases = [(("--sheet", "FANTASY", ""), ["Aldra_Va", "Aldra_Ve"]),
+                 (("--diff", "MODERN", "Dana_Rey", ""), ["Dana_Rey"]),
+                 (("--diff", "rules", "k"), ["knight"]),
+                 (("--check", "NOSUCH", ""), ["Aldra_Va", "Aldra_Ve", "Dana_Rey", "knight"]),
+                 (("FANTASY", ""), ["Aldra_Va", "Aldra_Ve"]),
+                 (("--mono", "MOD"), ["MODERN"]),
+                 (("--mono", "MODERN", ""), ["Dana_Rey"])]
+        for words, offered in cases:
+            with self.subTest(words=words):
+                self.assertEqual(complete(*words), offered)
         self.assertEqual(complete("--sheet", "FANTASY", "Aldra_Ve", "--t"), ["--text"])
         self.assertEqual(complete("--check", "FANTASY", "--q"), ["--quirk-limit"])
-        self.assertEqual(complete("FANTASY", "Al"), ["Aldra_Va", "Aldra_Ve"])
 
     def test_a_build_that_was_not_installed_finds_the_source_data(self):
         if os.path.isdir("/usr/local/share/quorvine"):

@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "edit/edit.h"
+#include "genre/genre.h"
 #include "fixture.h"
 #include "menu/menu.h"
 #include "wio/wio.h"
@@ -14,11 +15,10 @@ namespace {
 using GlobalKeyTest = EditTest;
 using GlobalKeyDeathTest = EditTest;
 
-constexpr uint8_t menuContext = 13;
 
 TEST_F(GlobalKeyDeathTest, AltXWithoutChangesQuitsAtOnce) {
   SetChanged(false);
-  EXPECT_EXIT(GlobalKey(ScanCode::AltX, menuContext), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(GlobalKey(Key::Extended(ScanCode::AltX), menuContext), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
@@ -29,7 +29,7 @@ TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
     EXPECT_EXIT(
         {
           PushKeys(answer);
-          GlobalKey(ScanCode::AltX, menuContext);
+          GlobalKey(Key::Extended(ScanCode::AltX), menuContext);
         },
         ::testing::ExitedWithCode(0), "");
   }
@@ -38,9 +38,9 @@ TEST_F(GlobalKeyDeathTest, AltXWithChangesQuitsOnYes) {
 TEST_F(GlobalKeyTest, AltXWithChangesAsksAndStaysOnOtherKeys) {
   SetChanged(true);
   PushKeys("n");
-  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltX), menuContext));
   PushKeys(std::string(1, '\0') + ScanCode::AltX);
-  EXPECT_FALSE(GlobalKey(ScanCode::AltX, menuContext));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltX), menuContext));
   // The question wraps in the prompt window.
   EXPECT_TRUE(Showed("This character may have been changed since it was last saved.  Do you re"));
   EXPECT_TRUE(Showed("ally want to quit? (y/n)"));
@@ -52,7 +52,7 @@ TEST_F(GlobalKeyTest, AltSSavesAndClearsChanged) {
   SetFieldText(c().name, "Hero");
   SetChanged(true);
   PushKeys(" ");
-  EXPECT_FALSE(GlobalKey(ScanCode::AltS, static_cast<uint8_t>(SymbolKind::skill)));
+  EXPECT_FALSE(GlobalKey(Key::Extended(ScanCode::AltS), static_cast<uint8_t>(SymbolKind::skill)));
   EXPECT_TRUE(std::filesystem::exists(directory.path() / "Hero.SAV"));
   EXPECT_FALSE(CharacterChanged());
 }
@@ -63,14 +63,49 @@ TEST_F(GlobalKeyTest, AltSThatFailsKeepsChanged) {
   std::filesystem::create_directory(directory.path() / "Hero.SAV");  // cannot be written
   SetChanged(true);
   PushKeys("  ");
-  GlobalKey(ScanCode::AltS, 0);
+  GlobalKey(Key::Extended(ScanCode::AltS), 0);
   EXPECT_TRUE(CharacterChanged());
+}
+
+TEST_F(GlobalKeyTest, ASaveNotesOnceThatTheCharacterWentOverTheBudget) {
+  InTemporaryDirectory directory;
+  GenreRecord genre;
+  genre.startingPoints = 15;
+  SetGenre(genre);
+  SetFieldText(c().name, "Hero");
+  ResetHistory();
+  Symbol* ST = Find("ST", SymbolKind::attribute);
+  const std::string note = "Hero is 5 points over the budget of 15.";
+  struct Step {
+    const char* name;
+    int16_t stDelta;  // ST 11 costs 10 points, ST 12 20
+    bool reload;      // ResetHistory, as after loading
+    bool noted;
+  } steps[] = {
+      {"within the budget", 1, false, false},
+      {"newly over", 1, false, true},
+      {"still over", 0, false, false},
+      {"back within", -1, false, false},
+      {"over again", 1, false, true},
+      {"loaded over", 0, true, false},
+  };
+  for (const Step& step : steps) {
+    if (step.stDelta != 0) Take(ST, step.stDelta);
+    if (step.reload) ResetHistory();
+    SetChanged(true);
+    seenRows.clear();
+    PushKeys(step.noted ? "  " : " ");
+    GlobalKey(Key::Alt('S'), menuContext);
+    EXPECT_TRUE(Showed("Character saved to disk")) << step.name;
+    EXPECT_EQ(Showed(note), step.noted) << step.name;
+    EXPECT_FALSE(CharacterChanged()) << step.name;
+  }
 }
 
 TEST_F(GlobalKeyTest, InitEditInstallsTheHandlerForTheMenus) {
   c().moneySpent = 120;
   PushKeys(" ");
-  EXPECT_FALSE(CallGlobalKey(ScanCode::AltC, menuContext));
+  EXPECT_FALSE(CallGlobalKey(Key::Extended(ScanCode::AltC), menuContext));
   EXPECT_TRUE(Showed("Total cash spent is $120"));
 }
 
@@ -91,7 +126,7 @@ TEST_F(GlobalKeyTest, EachAltKeyOpensItsView) {
     SCOPED_TRACE(test.shown);
     seenRows.clear();
     PushKeys(" ");
-    EXPECT_FALSE(GlobalKey(test.scanCode, menuContext));
+    EXPECT_FALSE(GlobalKey(Key::Extended(test.scanCode), menuContext));
     EXPECT_TRUE(Showed(test.shown));
   }
 }
@@ -124,7 +159,7 @@ TEST_F(GlobalKeyTest, AttributesPopupGoesBackHiddenOverCoveringScreens) {
 
 TEST_F(GlobalKeyTest, AltAOnAnEquipmentCategoryLeavesThePanelHidden) {
   PushKeys(" ");
-  CategoryKeyHandler(0, ScanCode::AltA, Find("Gear", SymbolKind::category));
+  CategoryKeyHandler(Key::Alt('A'), Find("Gear", SymbolKind::category));
   EXPECT_TRUE(QueryWindow(AttributesWindow()).hidden);
 }
 

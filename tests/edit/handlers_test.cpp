@@ -30,9 +30,9 @@ class HandlerTest : public EditTest {
  protected:
   bool Run(const Case& test) {
     Symbol* symbol = Find(test.item, test.kind);
-    for (char k : test.before) ItemKeyHandler(k, 0, symbol);
+    for (char k : test.before) ItemKeyHandler(Key::Character(k), symbol);
     PushKeys(test.answers);
-    return ItemKeyHandler(test.key[0], test.key.size() > 1 ? test.key[1] : 0, symbol);
+    return ItemKeyHandler(Key::FromReads(test.key[0], test.key.size() > 1 ? test.key[1] : 0), symbol);
   }
 };
 
@@ -103,7 +103,7 @@ TEST_F(HandlerTest, PointsThatAreNoNumberCountAsZero) {
     NewCharacter(false);
     Take(knife, 0, 0, 0, 0.0f, 2.0f);
     PushKeys(answers[i]);
-    ItemKeyHandler(' ', 0, knife);
+    ItemKeyHandler(Key::Character(' '), knife);
     TakenItem* taken = Taken("Knife", SymbolKind::skill);
     points[i] = taken == nullptr ? -1.0f : taken->points;
     EXPECT_FLOAT_EQ(points[i], points[0]);
@@ -112,11 +112,11 @@ TEST_F(HandlerTest, PointsThatAreNoNumberCountAsZero) {
 
 TEST_F(HandlerTest, SortingKeyThenEnterRemovesIt) {
   Symbol* torch = Find("Torch", SymbolKind::equipment);
-  ItemKeyHandler('+', 0, torch);
+  ItemKeyHandler(Key::Character('+'), torch);
   PushKeys("KqK\r");
-  ItemKeyHandler(' ', 0, torch);
+  ItemKeyHandler(Key::Character(' '), torch);
   EXPECT_EQ(Taken("Torch", SymbolKind::equipment)->sortChar, 'q');
-  ItemKeyHandler(' ', 0, torch);
+  ItemKeyHandler(Key::Character(' '), torch);
   EXPECT_EQ(Taken("Torch", SymbolKind::equipment)->sortChar, noSortChar);
 }
 
@@ -178,10 +178,10 @@ TEST_F(HandlerTest, ModifiersAttachAndDetachOnTheItemBeingModified) {
   TakenItem* taken = Taken("Magery", SymbolKind::advantage);
   ASSERT_NE(taken, nullptr);
   SetItemBeingModified(magery, taken);
-  EXPECT_TRUE(ItemKeyHandler('+', 0, limited));
+  EXPECT_TRUE(ItemKeyHandler(Key::Character('+'), limited));
   ASSERT_NE(taken->modifiers, nullptr);
   EXPECT_EQ(taken->modifiers->symbol, limited);
-  EXPECT_TRUE(ItemKeyHandler('-', 0, limited));
+  EXPECT_TRUE(ItemKeyHandler(Key::Character('-'), limited));
   EXPECT_EQ(taken->modifiers, nullptr);
   SetItemBeingModified(nullptr, nullptr);
 }
@@ -190,19 +190,19 @@ TEST_F(HandlerTest, UnknownKeysAreAnsweredAndChangeNothing) {
   Symbol* knife = Find("Knife", SymbolKind::skill);
   Symbol* combat = Find("Combat", SymbolKind::category);
   PushKeys("  ");
-  EXPECT_FALSE(ItemKeyHandler('*', 0, knife));
-  EXPECT_FALSE(CategoryKeyHandler('7', 0, combat));
+  EXPECT_FALSE(ItemKeyHandler(Key::Character('*'), knife));
+  EXPECT_FALSE(CategoryKeyHandler(Key::Character('7'), combat));
   EXPECT_TRUE(Showed("I don't understand that key.  F1 will display brief help"));
   EXPECT_EQ(Taken("Knife", SymbolKind::skill), nullptr);
 }
 
 TEST_F(HandlerTest, CategorySpaceMenuCancelledIsNoChange) {
   PushKeys("\x1b");
-  EXPECT_FALSE(CategoryKeyHandler(' ', 0, Find("Combat", SymbolKind::category)));
+  EXPECT_FALSE(CategoryKeyHandler(Key::Character(' '), Find("Combat", SymbolKind::category)));
 }
 
 TEST_F(HandlerTest, ItemsInACategoryListGoToTheItemHandler) {
-  EXPECT_TRUE(CategoryKeyHandler('+', 0, Find("Knife", SymbolKind::skill)));
+  EXPECT_TRUE(CategoryKeyHandler(Key::Character('+'), Find("Knife", SymbolKind::skill)));
   EXPECT_NE(Taken("Knife", SymbolKind::skill), nullptr);
 }
 

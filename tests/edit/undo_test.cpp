@@ -9,6 +9,7 @@
 
 #include "character/character.h"
 #include "edit/edit.h"
+#include "menu/menu.h"
 #include "edit/names.h"
 #include "fixture.h"
 #include "gurpsdat/gurpsdat.h"
@@ -71,12 +72,12 @@ class UndoTest : public EditTest {
   // An item key on a fixture symbol, with the answers its prompts read.
   void Key(std::string_view name, SymbolKind kind, char key, std::string answers = "") {
     PushKeys(answers);
-    ItemKeyHandler(key, 0, Find(name, kind));
+    ItemKeyHandler(::Key::Character(key), Find(name, kind));
   }
   // Alt-U or Alt-R, then the keys that reach the note (a space closes it).
   void Press(char scanCode, const std::string& inNote = " ") {
     PushKeys(inNote);
-    GlobalKey(scanCode, 13);
+    GlobalKey(::Key::Extended(scanCode), menuContext);
   }
 };
 
@@ -271,7 +272,7 @@ TEST_F(UndoTest, ChangedIsClearExactlyAtWhatWasSavedOrLoaded) {
   Key("Torch", SymbolKind::equipment, '+');
   ASSERT_TRUE(CharacterChanged());
   PushKeys(" ");
-  GlobalKey(ScanCode::AltS, 0);  // saves
+  GlobalKey(::Key::Alt('S'), attributeEditorContext);  // saves
   ASSERT_FALSE(CharacterChanged());
   const std::string saved = WholeCharacter();
 

@@ -19,7 +19,7 @@ class UnlistedTest : public EditTest {
 
 TEST_F(UnlistedTest, DisadvantageListEntersAnAdvantageOfTheTypedCost) {
   PushKeys("E" "Nightmares\r" "-15\r" " ");
-  EXPECT_TRUE(CategoryKeyHandler(' ', 0, Find("Mental", SymbolKind::category)));
+  EXPECT_TRUE(CategoryKeyHandler(Key::Character(' '), Find("Mental", SymbolKind::category)));
   Symbol* item = Lookup("Nightmares", SymbolKind::advantage);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->kind, SymbolKind::advantage);
@@ -35,7 +35,7 @@ TEST_F(UnlistedTest, DisadvantageListEntersAnAdvantageOfTheTypedCost) {
 
 TEST_F(UnlistedTest, QuirkFromTheItemMenu) {
   PushKeys("E" "Collects spoons\r" " ");
-  EXPECT_TRUE(ItemKeyHandler(' ', 0, Find("Hums Tunes", SymbolKind::quirk)));
+  EXPECT_TRUE(ItemKeyHandler(Key::Character(' '), Find("Hums Tunes", SymbolKind::quirk)));
   Symbol* item = Lookup("Collects spoons", SymbolKind::quirk);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->category, UserCategory("User Entered Quirks"));
@@ -45,7 +45,7 @@ TEST_F(UnlistedTest, QuirkFromTheItemMenu) {
 
 TEST_F(UnlistedTest, EquipmentWithoutDescription) {
   PushKeys("E" "Lantern\r" "25\r" "2.5\r" "3\r" "\r" " ");
-  EXPECT_TRUE(ItemKeyHandler(' ', 0, Find("Torch", SymbolKind::equipment)));
+  EXPECT_TRUE(ItemKeyHandler(Key::Character(' '), Find("Torch", SymbolKind::equipment)));
   Symbol* item = Lookup("Lantern", SymbolKind::equipment);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->category, UserCategory("User Entered Equipment"));

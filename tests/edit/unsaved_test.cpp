@@ -52,8 +52,8 @@ class UnsavedTest : public EditTest {
     SetKeyWaitHook({});
     SetFieldText(c().name, "Model");
     c().attributes[0] = 11;
-    ItemKeyHandler('+', 0, Find("Acute Hearing", SymbolKind::advantage));
-    ItemKeyHandler('+', 0, Find("Knife", SymbolKind::skill));
+    ItemKeyHandler(Key::Character('+'), Find("Acute Hearing", SymbolKind::advantage));
+    ItemKeyHandler(Key::Character('+'), Find("Knife", SymbolKind::skill));
     PushKeys(" ");
     ASSERT_TRUE(SaveCharacter(false));
     PushKeys("Model\r");

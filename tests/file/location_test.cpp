@@ -44,7 +44,7 @@ TEST(OpenSupportFile, SearchesCurrentThenParentThenProgramDirectory) {
     const std::filesystem::path places[] = {tree.Current(), tree.Parent(), tree.Program()};
     const char* labels[] = {"current", "parent", "program"};
     for (const auto& [place, name] : c.files) TempTree::Write(places[place] / name, labels[place]);
-    std::FILE* file = OpenSupportFile(c.wanted, false);
+    std::FILE* file = OpenSupportFile(c.wanted);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(ReadAll(file), c.expected);
     std::fclose(file);
@@ -88,10 +88,21 @@ std::string NotFoundMessage(const TempTree& tree, const std::string& name) {
          tree.Program().string();
 }
 
+TEST(OpenSupportFile, MissingFileReportsAnErrorAndReturnsNone) {
+  TempTree tree;
+  RecordingSink recorded;
+  ScopedDiagnosticSink sink(&recorded);
+  EXPECT_EQ(OpenSupportFile("NOPE.TXT"), nullptr);
+  ASSERT_EQ(recorded.reported.size(), 1u);
+  EXPECT_EQ(recorded.reported[0].severity, Severity::error);
+  EXPECT_EQ(recorded.reported[0].text, NotFoundMessage(tree, "NOPE.TXT"));
+  EXPECT_TRUE(recorded.reported[0].file.empty());
+}
+
 TEST(OpenSupportFile, OptionalFileMissingWritesOneLineAndReturnsNone) {
   TempTree tree;
   StartScreen();
-  EXPECT_EQ(OpenSupportFile("NOPE.TXT", false), nullptr);
+  EXPECT_EQ(OpenSupportFile("NOPE.TXT"), nullptr);
   const std::string expected = NotFoundMessage(tree, "NOPE.TXT");
   ASSERT_GT(expected.size(), 80u);
   EXPECT_EQ(ScreenLine(0) + Row(1), expected);
@@ -111,7 +122,7 @@ TEST_F(OpenSupportFileDeathTest, RequiredFileMissingShowsReadmeAndStops) {
         ScreenToStderr();
         StartScreen();
         PushKeys("\r");
-        OpenSupportFile("QUORVINE.SCR", true);
+        OpenRequiredSupportFile("QUORVINE.SCR");
       },
       ::testing::ExitedWithCode(1),
       HasSubstr("Press ENTER to finish\n12 monkeys stay as text\n two blanks keep one\n"
@@ -125,7 +136,7 @@ TEST_F(OpenSupportFileDeathTest, RequiredFileAndReadmeMissingStopsAfterBothMessa
         ScreenToStderr();
         StartScreen();
         PushKeys("\r");
-        OpenSupportFile("QUORVINE.SCR", true);
+        OpenRequiredSupportFile("QUORVINE.SCR");
       },
       ::testing::ExitedWithCode(1),
       AllOf(HasSubstr("The file \"QUORVINE.SCR\" is not in this directory"),

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "file/file.h"
+#include "diagnostics/diagnostics_screen.h"
+#include "file/file_screen.h"
 #include "wio/wio.h"
 
 class TempTree {
@@ -72,5 +74,6 @@ inline void ScreenToStderr() { dup2(2, 1); }
 inline void StartScreen(int rows = 25) {
   UseMemoryConsole(rows);
   ResetFile();
+  SetDiagnosticSink(&ScreenDiagnostics());
   RaiseWindow(MainScreen());
 }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -92,7 +94,7 @@ TEST(OpenRegularFile, ASupportFileThatIsAFifoIsReportedAndPassedOver) {
   StartScreen();
   ASSERT_EQ(mkfifo((tree.Current() / "QUORVINE.GRI").c_str(), 0644), 0);
   TempTree::Write(tree.Program() / "QUORVINE.GRI", "from the program directory\n");
-  std::FILE* file = OpenSupportFile("QUORVINE.GRI", false);
+  std::FILE* file = OpenSupportFile("QUORVINE.GRI");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(ReadTextLine(file, 80), "from the program directory");
   std::fclose(file);
@@ -151,6 +153,61 @@ TEST_F(FileReplacementTest, NothingChangesBeforeTheCommitAndAnUncommittedTempora
     EXPECT_EQ(Files().size(), 2u);
   }
   EXPECT_EQ(Files(), std::vector<std::string>{"Bob.SAV"});
+}
+
+// An exit that skips the destructor (a fatal stop, a signal ending the program) still takes
+// the temporary with it; a committed file stays.
+TEST_F(FileReplacementTest, AnExitOnTheWayRemovesTheTemporary) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string reason;
+    if (!ReplaceFile("Ann.SAV", "done", reason)) _exit(2);
+    auto* pending = new FileReplacement("Bob.SAV");
+    if (!pending->Write("new")) _exit(2);
+    std::exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Ann.SAV"});
+}
+
+// A link stays a link and its target gets the bytes, the temporary made beside the target.
+TEST_F(FileReplacementTest, WritesThroughSymbolicLinksToTheirTarget) {
+  fs::create_directory(Here("real"));
+  TempTree::Write(Here("real/Bob.SAV"), "old");
+  fs::permissions(Here("real/Bob.SAV"), fs::perms(0600));
+  fs::create_symlink("real/Bob.SAV", Here("Bob.SAV"));                 // relative
+  fs::create_symlink("Bob.SAV", Here("Chain.SAV"));                     // to a link
+  fs::create_symlink(Here("real/New.SVX"), Here("New.SVX"));            // absolute, dangling
+  fs::create_symlink("Bob.SAV", Here("real/Inner.SAV"));                // relative to its own place
+  fs::create_symlink("Loop.SAV", Here("Loop.SAV"));
+  struct Case {
+    const char* written;
+    const char* target;
+    const char* bytes;
+  } cases[] = {{"Bob.SAV", "real/Bob.SAV", "one"},
+               {"Chain.SAV", "real/Bob.SAV", "two"},
+               {"New.SVX", "real/New.SVX", "three"},
+               {"real/Inner.SAV", "real/Bob.SAV", "four"}};
+  for (const Case& test : cases) {
+    std::string reason;
+    EXPECT_TRUE(ReplaceFile(test.written, test.bytes, reason)) << test.written << ": " << reason;
+    EXPECT_TRUE(fs::is_symlink(Here(test.written))) << test.written;
+    EXPECT_EQ(Contents(Here(test.target)), test.bytes) << test.written;
+  }
+  EXPECT_EQ(fs::status(Here("real/Bob.SAV")).permissions(), fs::perms(0600));
+  std::string reason;
+  EXPECT_FALSE(ReplaceFile("Loop.SAV", "x", reason));
+  EXPECT_EQ(reason, std::strerror(ELOOP));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Bob.SAV", "Chain.SAV", "Loop.SAV", "New.SVX",
+                                               "real"}));
+  std::vector<std::string> inReal;
+  for (const auto& entry : fs::directory_iterator(Here("real")))
+    inReal.push_back(entry.path().filename().string());
+  std::sort(inReal.begin(), inReal.end());
+  EXPECT_EQ(inReal, (std::vector<std::string>{"Bob.SAV", "Inner.SAV", "New.SVX"}));
 }
 
 TEST_F(FileReplacementTest, RefusesAReadOnlyFileOrOneThatIsNotRegular) {

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics_screen.h"
 #include "file/file.h"
+#include "genre/genre_screen.h"
 #include "wio/wio.h"
 
 namespace {
@@ -40,6 +43,7 @@ class GenreTest : public ::testing::Test {
     ResetFile();
     ResetGenre();
     UseMemoryConsole(25);
+    SetDiagnosticSink(&ScreenDiagnostics());
     SelectOutput(MainScreen());
   }
   void TearDown() override {
@@ -140,6 +144,7 @@ TEST_F(GenreTest, RejectsFilesThatAreNoGenreFileOfVersion2) {
   for (const Case& c : cases) {
     Copy(c.fixture, Work());
     UseMemoryConsole(25);
+    SetDiagnosticSink(&ScreenDiagnostics());
     SelectOutput(MainScreen());
     ResetGenre();
     const std::string name = fs::path(c.fixture).stem().string();
@@ -190,6 +195,42 @@ TEST_F(GenreTest, LimitWithoutANumberKeepsTheNewRecordValue) {
   EXPECT_EQ(GenreDataFiles(), "ONE.DAT TWO.DAT");
 }
 
+TEST_F(GenreTest, BudgetLinesAfterTheDataFileLine) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;  // after the data-file line
+    std::optional<int32_t> points, money;
+    std::vector<std::string> screen;
+  } cases[] = {
+      {"none, as old genre files", {}, std::nullopt, std::nullopt, {}},
+      {"both, the rest of a line ignored", {"100 starting points", "  15000 dollars"}, 100, 15000,
+       {}},
+      {"points only", {"150"}, 150, std::nullopt, {}},
+      {"blank lines give none", {"", "   "}, std::nullopt, std::nullopt, {}},
+      {"no number",
+       {"lots", "-5"},
+       std::nullopt,
+       std::nullopt,
+       {"The starting points in the file budget.GEN is not an unsigned number.",
+        "The starting money in the file budget.GEN is not an unsigned number."}},
+      {"beyond a LONGINT", {"0", "2147483648"}, 0, std::nullopt,
+       {"The starting money in the file budget.GEN is not an unsigned number."}},
+  };
+  for (const Case& c : cases) {
+    std::string file = "2\r\nBudget\r\nd\r\na\r\n3\r\n0\r\n4\r\n14\r\n12\r\nA.DAT\r\n";
+    for (const char* line : c.lines) file += std::string(line) + "\r\n";
+    std::ofstream(Work() / "budget.GEN", std::ios::binary) << file;
+    UseMemoryConsole(25);
+    SelectOutput(MainScreen());
+    ASSERT_TRUE(LoadGenre("budget")) << c.name;
+    EXPECT_EQ(Genre().startingPoints, c.points) << c.name;
+    EXPECT_EQ(Genre().startingMoney, c.money) << c.name;
+    EXPECT_EQ(Genre().maximumSkillDefault, 12) << c.name;
+    EXPECT_EQ(GenreDataFiles(), "A.DAT") << c.name;
+    EXPECT_EQ(Screen(), c.screen) << c.name;
+  }
+}
+
 TEST_F(GenreTest, TextsAreCutToTheirLengths) {
   const std::string longName(150, 'N');
   const std::string longFiles(1200, 'F');
@@ -215,6 +256,7 @@ TEST_F(GenreTest, ShortListingTakesTheFirstPlaceWithGenres) {
     Copy("fantasy.GEN", places[c.place]);
     Copy("OLD.GEN", places[c.place]);
     UseMemoryConsole(25);
+    SetDiagnosticSink(&ScreenDiagnostics());
     SelectOutput(MainScreen());
     ListGenres(false);
     EXPECT_EQ(Screen(), (std::vector<std::string>{Title(), "  fantasy  OLD"})) << c.name;

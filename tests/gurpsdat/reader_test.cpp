@@ -296,11 +296,14 @@ TEST_F(DataFileTest, BlockedRedefinitionLeavesAPlaceholderForTheReport) {
   }
 }
 
-TEST_F(DataFileTest, CommasInNamesAreReportedOncePerComma) {
-  EXPECT_FALSE(Read("type bonus\nBig,Bad, Wolf\n"));
+// One message per fault and line, however often the line repeats it; a long line is quoted
+// cut, with "..." marking the cut.
+TEST_F(DataFileTest, CommasInANameAreReportedOnceALine) {
+  EXPECT_FALSE(Read("type bonus\nBig,Bad, Wolf\nLone,Wolf\n" + std::string(999, ',') + "\n"));
   EXPECT_EQ(Lines(), Rows({{"Untitled data file"},
                            Error("Names should not contain a comma", "Big,Bad, Wolf"),
-                           Error("Names should not contain a comma", "Big,Bad, Wolf")}));
+                           Error("Names should not contain a comma", "Lone,Wolf"),
+                           Error("Names should not contain a comma", std::string(200, ',') + "...")}));
   EXPECT_NE(Find("Big,Bad,Wolf", SymbolKind::bonus), nullptr);
 }
 

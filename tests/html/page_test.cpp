@@ -101,7 +101,8 @@ TEST_F(PageTest, MissingStyleSheetIsReportedOnce) {
 }
 
 TEST_F(PageTest, WholeSheetIsWellFormed) {
-  StyleSheet("<style type=\"text/css\">\ntd { color: red; }\n</style>\n");
+  // Style text that is no character data ("&", "<") does not break the page either.
+  StyleSheet("<style type=\"text/css\">\ntd { color: red; }\n/* a & b < c */\n</style>\n");
   SetFieldText(c().nameSuffix, "<the Bold>");
   Arm();
   Take(Find("Brawler", SymbolKind::advantage), 1);
@@ -130,6 +131,7 @@ TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
       {"../up", ".._up.htm"},
       {"/etc/x", "_etc_x.htm"},
       {std::string_view("a\0b", 3), "a_b.htm"},
+      {"\x1b[2JB\ax\t\x7f", "_[2JB_x__.htm"},
   };
   for (const Case& test : cases) EXPECT_EQ(SheetFileName(test.name), test.file) << test.file;
 

@@ -26,7 +26,7 @@ import xml.etree.ElementTree as ElementTree
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.normpath(os.path.join(HERE, "..", ".."))
 DATA = os.path.join(TOP, "data")
-FIXTURES = os.path.join(TOP, "tests", "fixtures", "sheet")
+FIXTURES = os.path.join(DATA, "characters")
 SKIP = 77
 
 # (genre, save file base, the sheet's file name)

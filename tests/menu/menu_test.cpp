@@ -22,8 +22,8 @@ struct Calls {
 Calls calls;
 
 void RecordHelp(int16_t topic) { calls.helpTopics.push_back(topic); }
-bool RecordGlobalKey(char key, uint8_t context) {
-  calls.globalKeys.emplace_back(key, context);
+bool RecordGlobalKey(Key key, uint8_t context) {
+  calls.globalKeys.emplace_back(key.scanCode(), context);
   return false;
 }
 
@@ -142,7 +142,7 @@ TEST_F(PickOneTest, F1CallsHelpAndOtherExtendedKeysTheGlobalKeys) {
 TEST_F(PickOneTest, WithoutHandlersTheHooksDoNothing) {
   PushKeys(Extended(ScanCode::F1) + Extended(ScanCode::AltA) + "\r");
   EXPECT_EQ(PickOne("A-One", 0), 1);
-  EXPECT_FALSE(CallGlobalKey(ScanCode::AltS, 13));
+  EXPECT_FALSE(CallGlobalKey(Key::Alt('S'), menuContext));
 }
 
 TEST_F(PickOneTest, LongItemsAreCutAndEmptyItemsNeverMatch) {

@@ -101,8 +101,55 @@ def AreasOf(locations):
     return [area for area, numbers in AREAS.items() if numbers & locations]
 
 
-# Weapons used with these skills are firearms: they give Acc, Malf and RoF.
+# Figures of the published rules (GURPS 3rd edition, Revised) that the sample genres once
+# had wrong: a trait's cost at each of its levels and the bonuses it gives, and a skill's
+# difficulty and defaults. A trait of every genre must be defined in each; the others are
+# checked where they are defined.
+PUBLISHED_TRAITS = [
+    # name, cost at each level, bonuses given (None: not checked), in every genre
+    ("Wealth (Comfortable)", [10], None, True),
+    ("Wealth (Wealthy)", [20], None, True),
+    ("Wealth (Very Wealthy)", [30], None, True),
+    ("Wealth (Filthy Rich)", [50], None, True),
+    ("Multimillionaire", [25, 50, 75, 100, 125], None, True),
+    ("Poverty (Struggling)", [-10], None, True),
+    ("Poverty (Poor)", [-15], None, True),
+    ("Poverty (Dead Broke)", [-25], None, True),
+    ("Pacifism (Self-Defense Only)", [-15], None, True),
+    ("Pacifism (Cannot Kill)", [-15], None, True),
+    ("Pacifism (Total Nonviolence)", [-30], None, True),
+    ("Fat", [-10, -20], [], False),
+    ("Overweight", [-5], None, True),
+    ("Luck", [15], None, True),
+    ("Extraordinary Luck", [30], None, True),
+    ("Youth", [-2, -4, -6], None, True),
+    ("Age", [-3 * years for years in range(1, 31)], None, True),
+]
+# Traits whose published levels differ in cost by uneven steps: one trait with levels
+# cannot carry them, so each level is a trait of its own and these names stay undefined.
+LEVELLED_BY_NAME = ["Wealth", "Poverty", "Pacifism"]
+# What a player of a genre reaches for at once: (genre name, kind, item name).
+REQUIRED_ITEMS = [
+    ("Quorvine Sample Modern", "skill", "Guns (Light Anti-Armor Weapon)"),
+    ("Quorvine Sample Modern", "equipment", "66mm Light Anti-Armor Weapon"),
+    ("Quorvine Sample Modern", "equipment", "9mm Hollow-Point Ammunition (50)"),
+    ("Quorvine Sample Modern", "equipment", "9mm Armor-Piercing Ammunition (50)"),
+    ("Quorvine Sample Modern", "equipment", "Pepper Spray"),
+]
+PUBLISHED_SKILLS = [
+    # name, difficulty, the published defaults (those naming a skill the genre lacks are
+    # left out there)
+    ("Leadership", "M/A", ["ST-5"]),
+    ("Navigation", "M/H", ["IQ-5", "Astronomy-5", "Seamanship-5"]),
+    ("Mathematics", "M/H", ["IQ-6"]),
+]
+
+# Weapons used with these skills are firearms: they give Acc, Malf (a number, or "Crit." for a
+# reliable arm), the ranges (1/2D, "-" when damage is never halved, and Max), the least ST,
+# and last the RoF, whose text runs to the end.
 FIREARM_SKILLS = ("Guns", "Beam Weapons", "Gunner")
+FIREARM_FIGURES = [("Acc", r"Acc\+\d"), ("Malf", r"Malf (\d|Crit\.)"), ("1/2D", r"1/2D (\d+|-) "),
+                   ("Max", r"Max \d+ "), ("ST", r"(^| )ST \d+ "), ("RoF", r"RoF \S")]
 
 INTEGER = re.compile(r"^[+-]?\d+$")
 REAL = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)$")
@@ -708,8 +755,9 @@ def Damage(text):
 class Checker:
     """The checks of what the character rules need, over a finished Reader."""
 
-    def __init__(self, reader):
+    def __init__(self, reader, genre_name=None):
         self.reader = reader
+        self.genre_name = genre_name
         self.problems = []
 
     def Problem(self, symbol, text):
@@ -735,6 +783,7 @@ class Checker:
                 self.Problem(None, "%r is defined as %s" % (name, " and ".join(sorted(kinds))))
         self.CheckCategories()
         self.CheckPackageOverlaps()
+        self.CheckPublishedFigures()
         read_bonuses = self.BonusesTheRulesRead()
         for symbol in self.Symbols():
             kind = symbol.kind
@@ -763,6 +812,58 @@ class Checker:
                 self.Problem(None, "counter %r is not defined in a counter section"
                              % symbol.name)
         return self.problems
+
+    def Defined(self, name, kinds):
+        for symbol in self.reader.table.get(name, []):
+            if symbol.kind in kinds and symbol.listed:
+                return symbol
+        return None
+
+    def CheckPublishedFigures(self):
+        for name, costs, bonuses, everywhere in PUBLISHED_TRAITS:
+            trait = self.Defined(name, ADVANTAGE_KINDS)
+            if trait is None:
+                if everywhere:
+                    self.Problem(None, "trait %r is missing" % name)
+                continue
+            fields = trait.fields
+            have = [fields["initial"] + level * fields["increment"]
+                    for level in range(fields["maximum"])]
+            if have != costs:
+                self.Problem(trait, "%r costs %s by level, published %s" % (name, have, costs))
+            given = sorted(target.name for target, _, _, _ in fields["bonuses"])
+            if bonuses is not None and given != sorted(bonuses):
+                self.Problem(trait, "%r gives %s, published %s" % (name, given, bonuses))
+        for genre, kind, name in REQUIRED_ITEMS:
+            if genre == self.genre_name and self.Defined(name, (kind,)) is None:
+                self.Problem(None, "%s %r is missing" % (kind, name))
+        for symbol in self.Symbols():
+            if symbol.kind == "equipment" and symbol.listed and symbol.category is not None \
+                    and symbol.category.name == "Vehicles" and not symbol.fields["description"]:
+                self.Problem(symbol, "vehicle %r has no description of its speed and "
+                             "occupants" % symbol.name)
+        for name in LEVELLED_BY_NAME:
+            trait = self.Defined(name, ADVANTAGE_KINDS)
+            if trait is not None:
+                self.Problem(trait, "%r has levels of uneven cost; define each level as a trait"
+                             % name)
+        for name, difficulty, defaults in PUBLISHED_SKILLS:
+            skill = self.Defined(name, ("skill",))
+            if skill is None:
+                continue
+            fields = skill.fields
+            if fields["difficulty"] != difficulty:
+                self.Problem(skill, "%r is %s, published %s"
+                             % (name, fields["difficulty"], difficulty))
+            have = {target.name + text for target, text in fields["defaults"]}
+            wanted = set()
+            for entry in defaults:
+                source = re.match(r"^(.*?)[-+*/][\d.]+$", entry).group(1)
+                if source in ATTRIBUTES or self.Defined(source, ("skill",)):
+                    wanted.add(entry)
+            if have != wanted:
+                self.Problem(skill, "%r defaults to %s, published %s"
+                             % (name, sorted(have), sorted(wanted)))
 
     def CheckCategories(self):
         for category, kinds in self.reader.section_kinds.items():
@@ -838,10 +939,12 @@ class Checker:
                 self.Problem(symbol, "weapon skill %r is not a skill" % fields["skill_name"])
             if fields["skill_name"].startswith(FIREARM_SKILLS):
                 description = fields["description"]
-                for label, pattern in (("Acc", r"Acc\+\d"), ("Malf", r"Malf \d"),
-                                       ("RoF", r"RoF \S")):
+                for label, pattern in FIREARM_FIGURES:
                     if not re.search(pattern, description):
                         self.Problem(symbol, "firearm without %s" % label)
+                rate = description.partition("RoF ")[2]
+                if any(re.search(pattern, rate) for _, pattern in FIREARM_FIGURES):
+                    self.Problem(symbol, "firearm figures after its RoF are read as the RoF")
         elif fields["skill_name"]:
             self.Problem(symbol, "weapon skill given for an item that is no weapon")
         if weapon["type"] == "armour" and (not weapon["coverage"] or not weapon["DR"]):
@@ -948,7 +1051,50 @@ def ReadGenre(path):
         problems.append("the default tech level lies outside the minimum and maximum")
     if len(lines[9]) > 999:
         problems.append("data-file line longer than 999 characters")
+    # The campaign budget: optional lines, each a whole number and a note.
+    for text, label in zip(lines[10:12], ("starting points", "starting money")):
+        if text.strip() and not re.match(r"^\s*\d+(\D|$)", text):
+            problems.append("the %s is not a whole number" % label)
     return lines[9].split(), problems
+
+
+def ReadGrimoire(path):
+    """The grimoire's records as lists of six trimmed lines; an incomplete last one is dropped."""
+    with open(path, "rb") as f:
+        lines = [line.strip(" \t") for line in
+                 f.read().decode("latin-1").replace("\r", "").split("\n")]
+    if lines and lines[-1] == "":
+        lines.pop()
+    return [lines[i:i + 6] for i in range(0, len(lines) - 5, 6)]
+
+
+def GrimoireRecordOf(records, name):
+    """The record the sheet finds for a spell: records stand in order of their first character,
+    and the search gives up at the first record whose name begins with a later one."""
+    for record in records:
+        if not record[0] or record[0][0] > name[0]:
+            return None
+        if record[0] == name:
+            return record
+    return None
+
+
+def CheckGrimoire(reader, path):
+    spells = sorted(s.name for symbols in reader.table.values() for s in symbols
+                    if s.kind == "spell" and s.listed)
+    if not spells:
+        return []
+    if not os.path.exists(path):
+        return ["the genre has spells but no grimoire %s" % os.path.basename(path)]
+    problems = []
+    records = ReadGrimoire(path)
+    for name in spells:
+        record = GrimoireRecordOf(records, name)
+        if record is None:
+            problems.append("spell %r has no grimoire record the sheet can find" % name)
+        elif not all(record[1:]):
+            problems.append("grimoire record of %r has an empty field" % name)
+    return problems
 
 
 def CheckGenre(genre_path):
@@ -965,7 +1111,11 @@ def CheckGenre(genre_path):
             continue
         reader.ReadFile(path)
         counts[name] = reader.items_in_file
-    problems += Checker(reader).Run()
+    with open(genre_path, "rb") as f:
+        lines = f.read().decode("ascii").replace("\r", "").split("\n")
+    genre_name = lines[1] if len(lines) > 1 else None
+    problems += Checker(reader, genre_name).Run()
+    problems += CheckGrimoire(reader, os.path.join(directory, "QUORVINE.GRI"))
     return reader, counts, problems
 
 
@@ -1011,6 +1161,16 @@ SELF_TEST_CASES = [
     ("firearm without its numbers",
      "type skill\nGuns (Pistol);P/E\ntype equipment\nP;Cr/2 Acc+2 RoF 3~;1,1;Guns (Pistol)\n",
      "firearm without Malf"),
+    ("firearm without its ranges",
+     "type skill\nGuns (Rifle);P/E\ntype equipment\n"
+     "R;Cr/5 Acc+10 SS 12 Malf Crit. Shots 30 RoF 12*;1,1;Guns (Rifle)\n",
+     "firearm without 1/2D"),
+    ("firearm figures after the RoF",
+     "type skill\nGuns (Rifle);P/E\ntype equipment\nR;Cr/5 Acc+10 SS 12 Malf Crit. "
+     "Shots 30 RoF 12* 1/2D 500 Max 3800 ST 9;1,1;Guns (Rifle)\n",
+     "read as the RoF"),
+    ("vehicle without figures", "type equipment\ncategory Vehicles\nSedan;;28000,0\n",
+     "vehicle 'Sedan' has no description"),
     ("weapon skill missing", "type equipment\nW;Cut/sw;1,1;Nothing\n", "is not a skill"),
     ("package gives a skill with prerequisites",
      "type advantage\nA;1/0\ntype skill\nS;P/E;;A\ntype package\nP;0/0;;S@1\n",
@@ -1024,15 +1184,56 @@ SELF_TEST_CASES = [
      "covers arms (locations 8), not arms"),
     ("armour missing from the table", "type equipment\nTin Hat;PD1 DR1 Covers: 3-4;5,1\n",
      "no entry in the table of armour areas"),
+    ("trait at a cost not published", "type disadvantage\nFat;-20/0\n",
+     "'Fat' costs [-20] by level, published [-10, -20]"),
+    ("trait with a bonus not published", "type bonus\nDodge Bonus\ntype disadvantage\n"
+     "Fat;-10/-10;2;-1 Dodge Bonus\n", "'Fat' gives ['Dodge Bonus'], published []"),
+    ("trait missing", "type quirk\nQ\n", "trait 'Wealth (Filthy Rich)' is missing"),
+    ("levels of uneven cost in one trait", "type advantage\nWealth;10/10;5\n",
+     "'Wealth' has levels of uneven cost"),
+    ("skill default not published", "type skill\nLeadership;M/A;IQ-5\n",
+     "'Leadership' defaults to ['IQ-5'], published ['ST-5']"),
+    ("published default missing",
+     "type skill\nSeamanship;M/E;IQ-4\nNavigation;M/H;Seamanship-5\n",
+     "'Navigation' defaults to ['Seamanship-5'], published ['IQ-5', 'Seamanship-5']"),
     ("package gives equipment in the skill list",
      "type equipment\nE;;1,1\ntype package\nP;0/0;;E@1\n", "gives 'E', a equipment"),
 ]
+
+
+# Grimoires the checker must fault, each with the spell it reads: (case, grimoire, spells, text).
+GRIMOIRE_CASES = [
+    ("spell without a record", "Light\nSF 37\n1 second\n1 minute\n1\nA light.\n",
+     ["Light", "Daze"], "'Daze' has no grimoire record"),
+    ("record out of order", "Fireball\nSF 31\n1 second\nInstant\n1\nBoom.\n"
+     "Create Fire\nSF 30\n1 second\n1 minute\n2\nFire.\n",
+     ["Fireball", "Create Fire"], "'Create Fire' has no grimoire record"),
+    ("record with an empty field", "Light\nSF 37\n\n1 minute\n1\nA light.\n",
+     ["Light"], "grimoire record of 'Light' has an empty field"),
+]
+
+
+def SelfTestGrimoire(directory):
+    failures = 0
+    for name, grimoire, spells, expected in GRIMOIRE_CASES:
+        path = os.path.join(directory, "QUORVINE.GRI")
+        with open(path, "w") as f:
+            f.write(grimoire)
+        reader = Reader()
+        for spell in spells:
+            reader.AddToLists(reader.Define(spell, "spell", None), "spell")
+        problems = CheckGrimoire(reader, path)
+        if not any(expected in problem for problem in problems):
+            failures += 1
+            print("self-test %r: expected %r among %r" % (name, expected, problems))
+    return failures
 
 
 def SelfTest():
     import tempfile
     failures = 0
     with tempfile.TemporaryDirectory() as directory:
+        failures += SelfTestGrimoire(directory)
         for name, body, expected in SELF_TEST_CASES:
             path = os.path.join(directory, "T.DTA")
             with open(path, "w") as f:
@@ -1043,7 +1244,8 @@ def SelfTest():
             if not any(expected in problem for problem in problems):
                 failures += 1
                 print("self-test %r: expected %r among %r" % (name, expected, problems))
-    print("self-test: %d of %d cases failed" % (failures, len(SELF_TEST_CASES)))
+    print("self-test: %d of %d cases failed"
+          % (failures, len(SELF_TEST_CASES) + len(GRIMOIRE_CASES)))
     return failures == 0
 
 

@@ -18,6 +18,7 @@
 #include "equip/equip.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
+#include "html/figures.h"
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
 #include "symtable/report.h"
@@ -232,6 +233,64 @@ TEST_P(EverySampleGenre, PrerequisitesShowEveryForm) {
     EXPECT_TRUE(forms.count(form)) << "kind " << static_cast<int>(form.first) << " comparison "
                                    << static_cast<int>(form.second);
   EXPECT_TRUE(alternatives);
+}
+
+// What a player at the table pays and rolls for the published traits and skills whose figures
+// the sample genres once had wrong.
+TEST_P(EverySampleGenre, PublishedFiguresOfWealthPacifismAndLeadership) {
+  ReadSampleGenre();
+  struct TraitCase {
+    const char* name;
+    SymbolKind kind;
+    int16_t level;
+    int16_t cost;
+  };
+  const TraitCase traits[] = {
+      {"Wealth (Comfortable)", SymbolKind::advantage, 1, 10},
+      {"Wealth (Very Wealthy)", SymbolKind::advantage, 1, 30},
+      {"Wealth (Filthy Rich)", SymbolKind::advantage, 1, 50},
+      {"Multimillionaire", SymbolKind::advantage, 2, 50},
+      {"Poverty (Struggling)", SymbolKind::disadvantage, 1, -10},
+      {"Poverty (Dead Broke)", SymbolKind::disadvantage, 1, -25},
+      {"Pacifism (Self-Defense Only)", SymbolKind::disadvantage, 1, -15},
+      {"Pacifism (Total Nonviolence)", SymbolKind::disadvantage, 1, -30},
+      {"Luck", SymbolKind::advantage, 1, 15},
+      {"Youth", SymbolKind::disadvantage, 3, -6},
+      {"Age", SymbolKind::disadvantage, 10, -30},
+  };
+  for (const TraitCase& c : traits) {
+    NewCharacter(false);
+    Symbol* trait = Find(c.name, c.kind);
+    if (trait == nullptr) continue;
+    Take(trait, c.level, 0, 0, 0);
+    const TakenItem* item = FindTaken(trait, c.kind);
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_EQ(item->level, c.level) << c.name;
+    EXPECT_EQ(ItemCost(item), c.cost) << c.name;
+  }
+  EXPECT_EQ(Lookup("Wealth", SymbolKind::advantage), nullptr);
+
+  // Leadership defaults to ST-5, Mathematics to IQ-6; ST and IQ are set apart to tell them.
+  NewCharacter(false);
+  ChangeAttribute(Find("ST", SymbolKind::attribute), 4, 0);
+  ChangeAttribute(Find("IQ", SymbolKind::attribute), 2, 0);
+  EXPECT_EQ(BestDefault(Find("Leadership", SymbolKind::skill), true), 9);
+  EXPECT_EQ(BestDefault(Find("Mathematics", SymbolKind::skill), true), 6);
+  EXPECT_EQ(BestDefault(Find("Navigation", SymbolKind::skill), true), 7);
+}
+
+// The sheet's grimoire finds a record with every field filled for each sample spell.
+TEST_F(SampleGenre, EverySpellHasAGrimoireRecord) {
+  ReadSampleGenre();
+  ASSERT_TRUE(sheet::GrimoireAvailable());
+  int spells = 0;
+  for (SymbolListNode* node = KindList(SymbolKind::spell); node; node = node->next, ++spells) {
+    const std::string_view* record = sheet::GrimoireRecord(node->symbol->name);
+    ASSERT_NE(record, nullptr) << node->symbol->name;
+    for (int field = sheet::fieldPage; field < sheet::grimoireFieldCount; ++field)
+      EXPECT_FALSE(record[field].empty()) << node->symbol->name << " field " << field;
+  }
+  EXPECT_EQ(spells, 100);
 }
 
 TEST_F(SampleGenre, PackagesCarryTheirExtraMoney) {

@@ -6,6 +6,7 @@
 
 #include "equip/equip.h"
 #include "savefile/savefile.h"
+#include "savefile/savefile_screen.h"
 #include "support.h"
 #include "wio/wio.h"
 
@@ -188,6 +189,35 @@ TEST_F(ReaderTest, UnknownModifierIsReportedWithoutTheWarning) {
   ASSERT_NE(luck->modifiers, nullptr);
   EXPECT_STREQ(luck->modifiers->symbol->name, "Cheap");
   EXPECT_EQ(std::string(luck->comment, 8), "Good one");
+}
+
+TEST_F(ReaderTest, CostLineMakesUserEnteredAdvantages) {
+  WriteFile("Bob.SAV", Head() + Lines({"a     1      0 Home Brew", "u-7", "MCheap", "cOwn",
+                                       "d     1      0 Sweet Tooth", "u-3",
+                                       "a     1      0 Bad Knee", "useven",
+                                       "q     1      0 Hums", "u5"}));
+  ASSERT_TRUE(Load("Bob"));
+  EXPECT_FALSE(ScreenShows(unknownWarning));
+  struct Case { const char* name; SymbolKind kind; const char* category; int16_t cost; };
+  const Case cases[] = {
+      {"Home Brew", SymbolKind::advantage, "User Entered Advantages", -7},
+      {"Sweet Tooth", SymbolKind::disadvantage, "User Entered Disadvantages", -3},
+      {"Bad Knee", SymbolKind::advantage, "User Entered Advantages", 0},  // not a number
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TakenItem* item = Taken(test.name, test.kind);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->symbol->category->name, test.category);
+    EXPECT_EQ(item->symbol->initialCost, test.cost);
+  }
+  // The item's follow-up lines still reach it after its cost.
+  TakenItem* brew = Taken("Home Brew", SymbolKind::advantage);
+  ASSERT_NE(brew->modifiers, nullptr);
+  EXPECT_STREQ(brew->modifiers->symbol->name, "Cheap");
+  EXPECT_STREQ(brew->comment, "Own");
+  // A quirk's cost is fixed: the line is skipped.
+  EXPECT_EQ(Taken("Hums", SymbolKind::quirk)->symbol->initialCost, -1);
 }
 
 TEST_F(ReaderTest, UnknownQuirkAndEquipmentBecomeUserItems) {

@@ -67,4 +67,46 @@ TEST_F(RoundTripTest, ReloadGivesTheSameCharacterAndTheSameFile) {
   EXPECT_EQ(ReadFile("Gawain.SAV"), firstSave);
 }
 
+// The data files know nothing of the items a player typed in, so their cost travels in the
+// file and a new run gives them back in their own category.
+TEST_F(RoundTripTest, UserEnteredAdvantagesComeBackInANewRun) {
+  SetFieldText(c().name, "Brewer");
+  struct Entered { const char* name; int16_t cost; };
+  const Entered entered[] = {{"Home Brew", 0}, {"Bad Knee", -5}};
+  for (const Entered& e : entered) {
+    Symbol* item = EnterUserItem(e.name, SymbolKind::advantage);
+    item->initialCost = e.cost;
+    Take(item, 0, 1);
+  }
+  Take(Find("Toughness", SymbolKind::advantage), 0, 1);
+  const float total = PointsByKind(SymbolKind::unknown);
+  SortTaken(SymbolKind::advantage);
+  PushKeys(" ");
+  ASSERT_TRUE(SaveCharacter(false));
+  const std::string firstSave = ReadFile("Brewer.SAV");
+  EXPECT_NE(firstSave.find(Lines({"a     1      0 Home Brew", "u0"})), std::string::npos);
+  EXPECT_NE(firstSave.find(Lines({"a     1      0 Bad Knee", "u-5"})), std::string::npos);
+  EXPECT_EQ(firstSave.find("Toughness\r\nu"), std::string::npos);
+
+  StartProgram();
+  ASSERT_TRUE(Load("Brewer"));
+  EXPECT_FALSE(ScreenShows("is unknown"));
+  for (const Entered& e : entered) {
+    SCOPED_TRACE(e.name);
+    const TakenItem* item = nullptr;
+    ForEachTaken(SymbolKind::advantage, nullptr, [&](TakenItem* taken) {
+      if (std::string_view(taken->symbol->name) == e.name) item = taken;
+      return item == nullptr;
+    });
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->symbol->category->name, "User Entered Advantages");
+    EXPECT_EQ(item->symbol->initialCost, e.cost);
+    EXPECT_EQ(ItemCost(item), e.cost);
+  }
+  EXPECT_FLOAT_EQ(PointsByKind(SymbolKind::unknown), total);
+  PushKeys(" ");
+  ASSERT_TRUE(SaveCharacter(false));
+  EXPECT_EQ(ReadFile("Brewer.SAV"), firstSave);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "display/display.h"
 #include "genre/genre.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
@@ -29,12 +30,23 @@ std::string Slurp(const std::filesystem::path& path) {
 }  // namespace
 
 void SaveFileTest::SetUp() {
+  StartProgram();
+  previous_ = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "savefile-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  directory_ = pattern;
+  std::filesystem::current_path(directory_);
+}
+
+void SaveFileTest::StartProgram() {
   UseMemoryConsole(screenHeight);
   ResetProgramState();
   GenreRecord genre;
   genre.genreName = "Fantasy";
   SetGenre(genre);
   InitCharacterModule();
+  // The reader's and the writer's questions are asked on the screen.
+  SetRulesDialogue(&ScreenDialogue());
   SetDateSource(CreationDate);
   NewCharacter(false);
   ASSERT_TRUE(ReadDataFile(QUORVINE_FIXTURES "/savefile/rules.dta"));
@@ -42,12 +54,6 @@ void SaveFileTest::SetUp() {
   // The character was made on the creation date; it is saved on another day.
   SetDateSource(SavingDate);
   ResetWio();
-
-  previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "savefile-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  directory_ = pattern;
-  std::filesystem::current_path(directory_);
 }
 
 void SaveFileTest::TearDown() {

@@ -17,6 +17,8 @@ class SaveFileTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The state of a program that has just read the data file, as a new run starts.
+  static void StartProgram();
   static Character& c() { return TheCharacter(); }
   // A defined item of the data file.
   static Symbol* Find(std::string_view name, SymbolKind kind);

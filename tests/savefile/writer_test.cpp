@@ -76,6 +76,7 @@ TEST(SaveFileNameTest, CutsToEightAndKeepsFilesInTheDirectory) {
       {"template", "Bob", "TPL", "Bob.TPL"},
       {"slashes", "../../etc/passwd", "SVX", ".._.._et.SVX"},
       {"embedded NUL", std::string("A\0B", 3), "SAV", "A_B.SAV"},
+      {"control characters", "B\ax\x1b[2J\x7f", "SAV", "B_x_[2J_.SAV"},
       {"other characters untouched", "O'Hara.x", "SAV", "O'Hara.x.SAV"},
   };
   for (const Case& test : cases)
@@ -131,13 +132,28 @@ TEST_F(WriterTest, CodePageBytesAndControlsAreUtf8InTheExportAndBytesInTheSaveFi
   SetFieldText(c().name, name);
   SetFieldText(c().background, "Caf\x82 \xe9t\xe9");
   ASSERT_TRUE(Save(false));
-  const std::string xml = ReadFile("Jos\x82_\x01\x1b].SVX");
+  const std::string xml = ReadFile("Jos\x82___].SVX");
   EXPECT_NE(xml.find(" <name>Jos\u00e9 \u263a\u2190]0;x\u2022</name>\r\n"), std::string::npos);
   EXPECT_NE(xml.find(" <background>Caf\u00e9 \u0398t\u0398</background>\r\n"),
             std::string::npos);
-  EXPECT_NE(ReadFile("Jos\x82_\x01\x1b].SAV").find("\r\n" + name + "\r\n"), std::string::npos);
-  const std::string command = "xmllint --noout 'Jos\x82_\x01\x1b].SVX' 2>/dev/null";
+  EXPECT_NE(ReadFile("Jos\x82___].SAV").find("\r\n" + name + "\r\n"), std::string::npos);
+  const std::string command = "xmllint --noout 'Jos\x82___].SVX' 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// Save files kept elsewhere and linked in stay linked; the files they point to are saved.
+TEST_F(WriterTest, LinkedSaveAndExportFilesAreWrittenThroughTheLinks) {
+  namespace fs = std::filesystem;
+  BuildRobin();
+  fs::create_directory("kept");
+  WriteFile("kept/Robin_th.SAV", "old");
+  fs::create_symlink("kept/Robin_th.SAV", "Robin_th.SAV");
+  fs::create_symlink("kept/Robin_th.SVX", "Robin_th.SVX");  // points nowhere yet
+  ASSERT_TRUE(Save(false));
+  EXPECT_TRUE(noteShown_);
+  for (const char* link : {"Robin_th.SAV", "Robin_th.SVX"}) EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile("kept/Robin_th.SAV"), Fixture("robin.SAV"));
+  EXPECT_EQ(ReadFile("kept/Robin_th.SVX"), Fixture("robin.SVX"));
 }
 
 // Save files are named by 8 characters of the name, so two characters can share one.

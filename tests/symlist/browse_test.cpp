@@ -82,7 +82,7 @@ TEST_F(BrowseTest, CursorMovesByPageToTheEndsAndBack) {
     cursorRows.push_back(CursorRowOf(0, firstRow, lastRow));
     firstLines.push_back(SkillRow(Capture(), firstRow));
   });
-  BrowseList(true, KindBit(SymbolKind::skill), many, [](char, char, Symbol*) { return false; });
+  BrowseList(true, KindBit(SymbolKind::skill), many, [](Key, Symbol*) { return false; });
   SetKeyWaitHook({});
   struct Case { const char* after; int cursorRow; int firstLine; };
   const Case cases[] = {
@@ -108,7 +108,7 @@ TEST_F(BrowseTest, FirstLetterSearchWrapsAndStaysWithoutMatch) {
   PushKeys(esc);
   SetKeyWaitHook([&] { cursorRows.push_back(CursorRowOf(0, firstRow, lastRow)); });
   BrowseList(true, KindBit(SymbolKind::skill), Item("Combat", SymbolKind::category),
-             [](char, char, Symbol*) { return false; });
+             [](Key, Symbol*) { return false; });
   SetKeyWaitHook({});
   EXPECT_EQ(cursorRows, (std::vector<int>{11, 13, 11, 12, 12}));
 }
@@ -204,11 +204,11 @@ TEST_F(BrowseTest, EmptySetAndEmptyListAreReported) {
   std::vector<std::string> shown;
   PushKeys(" ");
   SetKeyWaitHook([&] { shown.push_back(Capture()[14]); });
-  BrowseList(true, 0, nullptr, [](char, char, Symbol*) { return false; });
+  BrowseList(true, 0, nullptr, [](Key, Symbol*) { return false; });
   PushKeys(" ");
   Symbol* empty = Define("Empty", SymbolKind::category, nullptr);
   empty->itemKind = SymbolKind::skill;
-  BrowseList(true, KindBit(SymbolKind::skill), empty, [](char, char, Symbol*) { return false; });
+  BrowseList(true, KindBit(SymbolKind::skill), empty, [](Key, Symbol*) { return false; });
   SetKeyWaitHook({});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("There's nothing to show in that list (it's probably just a placeholder)."),
@@ -224,13 +224,13 @@ TEST_F(BrowseTest, BrowsersNestAndEscReturnsOneLevel) {
     if (call.key != 13) return;
     PushKeys("\x1b");
     SetKeyWaitHook([&inner] { inner.push_back(Capture()); });
-    BrowseList(true, KindBit(SymbolKind::skill), call.symbol, [](char, char, Symbol*) { return false; });
+    BrowseList(true, KindBit(SymbolKind::skill), call.symbol, [](Key, Symbol*) { return false; });
     SetKeyWaitHook({});
   };
   PushKeys("\r");
   PushKeys(esc);
-  BrowseList(true, KindBit(SymbolKind::skill), nullptr, [this](char key, char extended, Symbol* s) {
-    calls.push_back({key, extended, s});
+  BrowseList(true, KindBit(SymbolKind::skill), nullptr, [this](Key key, Symbol* s) {
+    calls.push_back({key.character(), key.scanCode(), s});
     onHandler(calls.back());
     return handlerAnswer;
   });
@@ -248,7 +248,7 @@ TEST_F(BrowseTest, ModifierListsKeepTheDetailWindowOnTheHighlightedModifier) {
   PushKeys(esc);
   SetKeyWaitHook([&] { titles.push_back(QueryWindow(DetailWindow()).title); });
   BrowseList(true, KindBit(SymbolKind::modifier), Item("Enhancements", SymbolKind::category),
-             [](char, char, Symbol*) { return false; });
+             [](Key, Symbol*) { return false; });
   SetKeyWaitHook({});
   SetItemBeingModified(nullptr, nullptr);
   EXPECT_EQ(titles, (std::vector<std::string>{"Cheap", "Fine"}));

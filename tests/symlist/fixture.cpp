@@ -64,8 +64,8 @@ std::vector<Screen> BrowserTest::Browse(KindSet kinds, Symbol* item,
   }
   std::vector<Screen> shots;
   SetKeyWaitHook([&shots] { shots.push_back(Capture()); });
-  BrowseList(true, kinds, item, [this](char key, char extended, Symbol* symbol) {
-    calls.push_back({key, extended, symbol});
+  BrowseList(true, kinds, item, [this](Key key, Symbol* symbol) {
+    calls.push_back({key.character(), key.scanCode(), symbol});
     if (onHandler) onHandler(calls.back());
     return handlerAnswer;
   });

@@ -72,64 +72,6 @@ TEST(KeyDecoding, TypedCharactersBecomeCp437) {
   for (const Case& c : cases) EXPECT_EQ(wio::DecodeCharacter(c.typed), c.key) << c.name;
 }
 
-TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
-  EXPECT_EQ(wio::Cp437ToUnicode(0xC9), U'\u2554');
-  EXPECT_EQ(wio::Cp437ToUnicode(0xCD), U'\u2550');
-  EXPECT_EQ(wio::Cp437ToUnicode(0xB3), U'\u2502');
-  EXPECT_EQ(wio::Cp437ToUnicode('A'), U'A');
-  EXPECT_EQ(wio::Cp437ToUnicode(0), U' ');
-  EXPECT_EQ(Cp437ToUtf8("\xDA\xC4 ok"), "\u250C\u2500 ok");
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    auto back = wio::UnicodeToCp437(wio::Cp437ToUnicode(static_cast<unsigned char>(byte)));
-    ASSERT_TRUE(back.has_value()) << byte;
-    EXPECT_EQ(*back, byte);
-  }
-}
-
-TEST(Cp437, TypedUtf8BecomesCodePageTextAndAnythingElseStaysAsItIs) {
-  struct Case {
-    const char* name;
-    std::string typed;
-    std::string held;
-  };
-  const Case cases[] = {
-      {"ASCII", "Brom Ironfist", "Brom Ironfist"},
-      {"two-byte letters", "Jos\u00E9 Zo\u00EB", "Jos\x82 Zo\x89"},
-      {"three-byte characters", "\u2554\u2550\u20A7", "\xC9\xCD\x9E"},
-      {"code-page bytes already", "Jos\x82", "Jos\x82"},
-      {"a character the code page lacks", "Jos\u00E9 \u0141", "Jos\u00E9 \u0141"},
-      {"cut short", "Jos\xC3", "Jos\xC3"},
-      {"overlong", "\xC1\xA9", "\xC1\xA9"},
-      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.typed), c.held) << c.name;
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    const std::string held(1, static_cast<char>(byte));
-    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(held)), held) << byte;
-  }
-}
-
-TEST(Cp437, ControlBytesShowInCaretNotation) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string visible;
-  };
-  const Case cases[] = {
-      {"plain text", "Robin", "Robin"},
-      {"title sequence", "\x1B]0;pwned\x07x", "^[]0;pwned^Gx"},
-      {"clear screen", "\x1B[2J", "^[[2J"},
-      {"NUL, SOH, CR and DEL", std::string("a\0b\x01" "c\rd\x7F", 8), "a^@b^Ac^Md^?"},
-      {"code page letters", "Jos\x82", "Jos\u00E9"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Cp437AsUtf8(c.text, true), c.visible) << c.name;
-    EXPECT_EQ(WithCaretControls(Cp437AsUtf8(c.text, false)), c.visible) << c.name;
-  }
-  EXPECT_EQ(Cp437AsUtf8("a\x1B\x82", false), "a\x1B\u00E9");
-  EXPECT_EQ(WithCaretControls("line\r\nnext\tcell\n\r"), "line\r\nnext\tcell\n^M");
-}
-
 TEST(InterruptKeys, CancelInQuestionsAndQuitWhereCommandsWork) {
   struct Case {
     const char* name;
@@ -150,6 +92,80 @@ TEST(InterruptKeys, CancelInQuestionsAndQuitWhereCommandsWork) {
     if (read[0] == 0) read.push_back(GetKey());
     EXPECT_EQ(read, c.read) << c.name;
   }
+}
+
+TEST(KeyValues, TwoReadsMakeOneKeyThatNamesItself) {
+  struct Case {
+    const char* name;
+    std::string typed;  // as the memory console takes it
+    Key key;
+    const char* shown;
+  } cases[] = {
+      {"letter", "a", Key::Character('a'), "a"},
+      {"plus", "+", Key::Character('+'), "+"},
+      {"Enter", "\r", Keys::Enter, "Enter"},
+      {"Esc", "\x1b", Keys::Escape, "Esc"},
+      {"Tab", "\t", Keys::Tab, "Tab"},
+      {"Space", " ", Keys::Space, "Space"},
+      {"Backspace", "\b", Keys::Backspace, "Backspace"},
+      {"control", "\x01", Key::Character(1), "Ctrl-A"},
+      {"F1", std::string("\0\x3b", 2), Keys::F1, "F1"},
+      {"F10", std::string("\0\x44", 2), Key::Extended(68), "F10"},
+      {"Up", std::string("\0\x48", 2), Keys::Up, "Up"},
+      {"Shift-Tab", std::string("\0\x0f", 2), Keys::ShiftTab, "Shift-Tab"},
+      {"Alt-X", std::string("\0\x2d", 2), Key::Alt('x'), "Alt-X"},
+      {"Alt-U", std::string("\0\x16", 2), Key::Alt('U'), "Alt-U"},
+      {"unnamed extended", std::string("\0\x09", 2), Key::Extended(9), "Extended-9"},
+  };
+  for (const Case& c : cases) {
+    UseMemoryConsole(25);
+    PushKeys(c.typed);
+    const Key read = ReadKey();
+    EXPECT_EQ(read, c.key) << c.name;
+    EXPECT_EQ(read.Name(), c.shown) << c.name;
+    EXPECT_EQ(Key::FromReads(c.typed[0], c.typed.size() > 1 ? c.typed[1] : 0), c.key) << c.name;
+  }
+  EXPECT_NE(Key::Alt('X'), Key::Character('X'));
+  EXPECT_NE(Key::Alt('A'), Key::Alt('B'));
+  EXPECT_EQ(Key::Alt('C').AltLetter(), 'C');
+  EXPECT_EQ(Keys::F1.AltLetter(), 0);
+  EXPECT_EQ(Key::Character('s').Upper(), Key::Character('S'));
+  EXPECT_EQ(Key::Character('1').Upper(), Key::Character('1'));
+  EXPECT_EQ(Key::Alt('s').Upper(), Key::Alt('S'));
+}
+
+TEST(KeyValues, CommandKeysAndTheTwoReadsAgree) {
+  UseMemoryConsole(25);
+  PushKeys("\x03\x03");
+  EXPECT_EQ(ReadCommandKey(), Key::Alt('X'));
+  EXPECT_EQ(ReadKey(), Keys::Escape);
+  // A key whose first half GetKey gave: the next read of either kind finishes it.
+  PushKeys(std::string("\0\x50" "b", 3));
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(GetKey(), ScanCode::Down);
+  EXPECT_EQ(ReadKey(), Key::Character('b'));
+  PushExtendedKey(ScanCode::Down);
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(ReadKey(), Keys::Down);
+}
+
+TEST(KeyTables, TheFirstRowThatTakesTheKeyWins) {
+  constexpr KeyBinding<int> table[] = {
+      {Keys::Enter, 1, "enter"},
+      {Key::AnyLetter(), 2, "letters"},
+      {Key::Character('x'), 3, "never reached"},
+      {Keys::F1, 4, ""},
+  };
+  EXPECT_EQ(FindBinding(table, Keys::Enter)->command, 1);
+  EXPECT_EQ(FindBinding(table, Key::Character('x'))->command, 2);
+  EXPECT_EQ(FindBinding(table, Key::Character('Q'))->command, 2);
+  EXPECT_EQ(FindBinding(table, Keys::F1)->command, 4);
+  EXPECT_EQ(FindBinding(table, Key::Alt('X')), nullptr);
+  EXPECT_EQ(FindBinding(table, Key::Character('1')), nullptr);
+  const std::vector<KeyGist> gists = KeyGists(table);
+  ASSERT_EQ(gists.size(), 3u);
+  EXPECT_EQ(gists[1].key.Name(), "A-Z");
+  EXPECT_EQ(gists[2].gist, "never reached");
 }
 
 TEST(Monochrome, HighlightsAndMarksShowInReverse) {

@@ -47,15 +47,32 @@ TEST_F(ServiceTest, OpenWindowIsHiddenAndLeavesOutputAlone) {
   EXPECT_FALSE(QueryWindow(OpenWindow(0, 0, 9, 0, "", noBorder, true, 0, 7)).framed);
 }
 
-TEST_F(ServiceTest, SelectWindowSetsUsableHeight) {
+TEST_F(ServiceTest, SelectWindowRaisesAndUsableHeightIsTheInterior) {
   Window framed = OpenWindow(0, 1, 39, 8, "", doubleBorder, false, 0, 15);
   Window plain = OpenWindow(0, 0, 63, 0, "", noBorder, false, 0, 15);
   SelectWindow(framed, false);
-  EXPECT_EQ(UsableHeight, 6);
+  EXPECT_EQ(UsableHeight(framed), 6);
   EXPECT_EQ(TopmostWindow(), framed);
   SelectWindow(plain, true);
-  EXPECT_EQ(UsableHeight, 1);
+  EXPECT_EQ(UsableHeight(plain), 1);
   EXPECT_EQ(OutputWindow(), plain);
+  // The height follows the window, whichever window was selected last.
+  MoveWindow(framed, 0, 1, 39, 12);
+  EXPECT_EQ(UsableHeight(framed), 10);
+}
+
+TEST_F(ServiceTest, OutputScopeGivesTheOutputWindowBack) {
+  Window popUp = OpenWindow(0, 1, 39, 8, "", doubleBorder, false, 0, 15);
+  {
+    OutputScope scope(popUp);
+    EXPECT_EQ(OutputWindow(), popUp);
+    {
+      OutputScope inner;
+      SelectOutput(MainScreen());
+    }
+    EXPECT_EQ(OutputWindow(), popUp);
+  }
+  EXPECT_EQ(OutputWindow(), MainScreen());
 }
 
 TEST_F(ServiceTest, AlertShowsTextWithSuffixAndHidesAgain) {
@@ -287,21 +304,6 @@ TEST_F(ServiceTest, WriteFieldCutsOrPads) {
     PutChar('|');
     EXPECT_EQ(ScreenLine(0), Row({{0, std::string(c.written) + "|"}})) << c.text << c.width;
   }
-}
-
-// Fixed decimals round half away from zero from the number as written (0.35 is stored a little
-// below 0.35 and still gives 0.4), and a value that shows as zero has no sign.
-TEST_F(ServiceTest, FixedDecimalsRoundHalfAwayFromZero) {
-  struct Case { float value; int16_t decimals; const char* text; };
-  const Case cases[] = {
-      {0.25f, 1, "0.3"},     {0.35f, 1, "0.4"},     {-0.25f, 1, "-0.3"},   {0.24f, 1, "0.2"},
-      {2.5f, 0, "3"},        {-2.5f, 0, "-3"},      {1.005f, 2, "1.01"},   {99.95f, 1, "100.0"},
-      {9.5f, 0, "10"},       {-0.04f, 1, "0.0"},    {-0.0f, 2, "0.00"},    {0.0f, 0, "0"},
-      {5.75f, 3, "5.750"},   {1e-30f, 2, "0.00"},   {12.0f, 3, "12.000"},  {-1.5f, 2, "-1.50"},
-      {2.675f, 2, "2.68"},   {1234567.0f, 1, "1234567.0"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FixedDecimalText(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
 }
 
 TEST_F(ServiceTest, RealsAreWrittenRightAligned) {

@@ -1,8 +1,9 @@
+// Code page 437: the bytes every text holds, shown and typed as Unicode.
+
 #include <array>
 
-#include "wio/internal.h"
+#include "text/text.h"
 
-namespace wio {
 namespace {
 
 // Byte 0 shows as a blank; 1..31 and 127 are the PC's graphic characters.
@@ -66,12 +67,10 @@ std::optional<unsigned char> UnicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
-}  // namespace wio
-
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) wio::AppendUtf8(out, wio::Cp437ToUnicode(static_cast<unsigned char>(c)));
+  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -105,7 +104,7 @@ std::string Utf8ToCp437(std::string_view text) {
       character = (character << 6) | (next & 0x3F);
     }
     const std::optional<unsigned char> byte =
-        character >= 0x80 && (length == 2 || character >= 0x800) ? wio::UnicodeToCp437(character)
+        character >= 0x80 && (length == 2 || character >= 0x800) ? UnicodeToCp437(character)
                                                                  : std::nullopt;
     if (!byte) return std::string(text);
     out += static_cast<char>(*byte);
@@ -120,7 +119,7 @@ std::string Cp437AsUtf8(std::string_view text, bool caretControls) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (!IsControl(byte))
-      wio::AppendUtf8(out, wio::Cp437ToUnicode(byte));
+      AppendUtf8(out, Cp437ToUnicode(byte));
     else if (caretControls)
       AppendCaret(out, byte);
     else

@@ -1,6 +1,13 @@
-// Numbered-section text files and the opening screens.
+// Support files on the screen: numbered-section text files, the opening screens, a required
+// file that is missing, and directory listings.
 
 #include <cstdint>
+
+#include "file/file_screen.h"
+
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "file/file.h"
 #include "wio/wio.h"
@@ -23,7 +30,29 @@ int32_t TakeSectionNumber(std::string& line) {
   return number;
 }
 
+// The part of a name that the listing shows: up to its first ".", unless it starts with one.
+std::string_view ShownName(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos || dot == 0) return name;
+  return name.substr(0, dot);
+}
+
 }  // namespace
+
+std::FILE* OpenRequiredSupportFile(std::string_view name) {
+  if (std::FILE* file = OpenFoundSupportFile(name)) return file;
+  PutLineEnd();
+  PutText(SupportFileNotFoundText(name));
+  PutLineEnd();
+  PutText("Press ENTER to finish");
+  WaitForKey();
+  PutLineEnd();
+  if (std::FILE* readme = OpenSupportFile("README.1ST")) {
+    ShowSection(readme, -1, false);
+    std::fclose(readme);
+  }
+  FatalStop();
+}
 
 void ShowSection(std::FILE* file, int16_t section, bool pauseAtEnd) {
   std::rewind(file);
@@ -55,7 +84,7 @@ void ShowSection(std::FILE* file, int16_t section, bool pauseAtEnd) {
 
 void ShowOpeningScreens() {
   RaiseWindow(MainScreen());
-  std::FILE* screens = OpenSupportFile("QUORVINE.SCR", true);
+  std::FILE* screens = OpenRequiredSupportFile("QUORVINE.SCR");
   if (ProgramArguments().empty()) {
     ShowSection(screens, 0, false);
     if (screenRows() < 43) Pause(4000);
@@ -65,3 +94,30 @@ void ShowOpeningScreens() {
   }
   std::fclose(screens);
 }
+
+bool ListFiles(std::string_view title, std::string_view pattern, bool directories) {
+  const std::vector<std::string> names = MatchingFiles(pattern, directories);
+  if (names.empty()) return false;
+  PutText(title);
+  WriteCurrentDirectory();
+  PutText(" are: ");
+  PutLineEnd();
+  PutText("  ");
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) {
+      if (i % 8 == 0) {
+        PutLineEnd();
+        PutText("  ");
+      } else {
+        PutText(" ");
+      }
+    }
+    const std::string_view shown = ShownName(names[i]);
+    PutText(shown);
+    for (size_t width = shown.size(); width < 8; ++width) PutChar(' ');
+  }
+  PutLineEnd();
+  return true;
+}
+
+void WriteCurrentDirectory() { PutText(CurrentDirectoryText()); }

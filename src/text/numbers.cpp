@@ -1,9 +1,11 @@
-// Numbers typed by the user or read from files: one reading of whole and decimal numbers.
+// Numbers typed by the user or read from files: one reading of whole and decimal numbers, and
+// one fixed-point writing of REAL values.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "wio/wio.h"
+#include "text/text.h"
 
 namespace {
 
@@ -63,4 +65,42 @@ std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
   return negative ? -value : value;
+}
+
+std::string FixedDecimalText(float value, int16_t decimals) {
+  const int places = std::clamp<int>(decimals, 0, 20);
+  if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+  // The shortest fixed form that reads back as the value: the number as it was written.
+  char buffer[80];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                     std::chars_format::fixed);
+  if (written.ec != std::errc()) return "?";
+  std::string digits(buffer, written.ptr);
+  std::size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    point = digits.size();
+    digits += '.';
+  }
+  digits.append(static_cast<std::size_t>(places) + 1, '0');
+  const bool up = digits[point + 1 + static_cast<std::size_t>(places)] >= '5';
+  digits.resize(point + 1 + static_cast<std::size_t>(places));
+  if (up) {
+    std::size_t at = digits.size();
+    for (;;) {
+      if (at == 0) {
+        digits.insert(0, 1, '1');
+        break;
+      }
+      --at;
+      if (digits[at] == '.') continue;
+      if (digits[at] != '9') {
+        ++digits[at];
+        break;
+      }
+      digits[at] = '0';
+    }
+  }
+  if (places == 0) digits.pop_back();  // the point
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return (value < 0 && !zero) ? "-" + digits : digits;
 }

@@ -1,0 +1,55 @@
+// Every option the program accepts is documented where users look for it.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "quorvine/tools.h"
+
+namespace {
+
+std::string SourceFile(const std::string& name) {
+  std::ifstream in(std::string(QUORVINE_SOURCE_DIR) + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string HelpText() {
+  testing::internal::CaptureStdout();
+  ToolRequest help;
+  help.command = ToolCommand::help;
+  StartTool(help);
+  return testing::internal::GetCapturedStdout();
+}
+
+// The option as a word of its own: "-o" is not found in "--output" or "-oops".
+bool Names(const std::string& text, std::string_view option) {
+  const std::regex word("(^|[^-A-Za-z0-9])" + std::string(option) + "($|[^-A-Za-z0-9])");
+  return std::regex_search(text, word);
+}
+
+TEST(OptionsTest, EveryOptionIsInTheHelpTheManualPageAndTheCompletion) {
+  std::string manual = SourceFile("doc/quorvine.1");
+  // The manual page writes "\-" for a minus sign.
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  const struct {
+    std::string_view where;
+    std::string text;
+  } documents[] = {
+      {"--help", HelpText()},
+      {"doc/quorvine.1", manual},
+      {"doc/quorvine.bash", SourceFile("doc/quorvine.bash")},
+  };
+  ASSERT_FALSE(AcceptedOptions().empty());
+  for (const auto& document : documents) {
+    ASSERT_FALSE(document.text.empty()) << document.where;
+    for (std::string_view option : AcceptedOptions())
+      EXPECT_TRUE(Names(document.text, option)) << option << " is missing from " << document.where;
+  }
+}
+
+}  // namespace

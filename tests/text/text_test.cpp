@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "text/text.h"
+
+namespace {
+
+TEST(Cp437, BoxCharactersAndTextConvertToUnicode) {
+  EXPECT_EQ(Cp437ToUnicode(0xC9), U'\u2554');
+  EXPECT_EQ(Cp437ToUnicode(0xCD), U'\u2550');
+  EXPECT_EQ(Cp437ToUnicode(0xB3), U'\u2502');
+  EXPECT_EQ(Cp437ToUnicode('A'), U'A');
+  EXPECT_EQ(Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(Cp437ToUtf8("\xDA\xC4 ok"), "\u250C\u2500 ok");
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    auto back = UnicodeToCp437(Cp437ToUnicode(static_cast<unsigned char>(byte)));
+    ASSERT_TRUE(back.has_value()) << byte;
+    EXPECT_EQ(*back, byte);
+  }
+}
+
+TEST(Cp437, TypedUtf8BecomesCodePageTextAndAnythingElseStaysAsItIs) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string held;
+  };
+  const Case cases[] = {
+      {"ASCII", "Brom Ironfist", "Brom Ironfist"},
+      {"two-byte letters", "Jos\u00E9 Zo\u00EB", "Jos\x82 Zo\x89"},
+      {"three-byte characters", "\u2554\u2550\u20A7", "\xC9\xCD\x9E"},
+      {"code-page bytes already", "Jos\x82", "Jos\x82"},
+      {"a character the code page lacks", "Jos\u00E9 \u0141", "Jos\u00E9 \u0141"},
+      {"cut short", "Jos\xC3", "Jos\xC3"},
+      {"overlong", "\xC1\xA9", "\xC1\xA9"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.typed), c.held) << c.name;
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    const std::string held(1, static_cast<char>(byte));
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(held)), held) << byte;
+  }
+}
+
+TEST(Cp437, ControlBytesShowInCaretNotation) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string visible;
+  };
+  const Case cases[] = {
+      {"plain text", "Robin", "Robin"},
+      {"title sequence", "\x1B]0;pwned\x07x", "^[]0;pwned^Gx"},
+      {"clear screen", "\x1B[2J", "^[[2J"},
+      {"NUL, SOH, CR and DEL", std::string("a\0b\x01" "c\rd\x7F", 8), "a^@b^Ac^Md^?"},
+      {"code page letters", "Jos\x82", "Jos\u00E9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437AsUtf8(c.text, true), c.visible) << c.name;
+    EXPECT_EQ(WithCaretControls(Cp437AsUtf8(c.text, false)), c.visible) << c.name;
+  }
+  EXPECT_EQ(Cp437AsUtf8("a\x1B\x82", false), "a\x1B\u00E9");
+  EXPECT_EQ(WithCaretControls("line\r\nnext\tcell\n\r"), "line\r\nnext\tcell\n^M");
+}
+
+// Fixed decimals round half away from zero from the number as written (0.35 is stored a little
+// below 0.35 and still gives 0.4), and a value that shows as zero has no sign.
+TEST(FixedDecimalText, RoundsHalfAwayFromZero) {
+  struct Case { float value; int16_t decimals; const char* text; };
+  const Case cases[] = {
+      {0.25f, 1, "0.3"},     {0.35f, 1, "0.4"},     {-0.25f, 1, "-0.3"},   {0.24f, 1, "0.2"},
+      {2.5f, 0, "3"},        {-2.5f, 0, "-3"},      {1.005f, 2, "1.01"},   {99.95f, 1, "100.0"},
+      {9.5f, 0, "10"},       {-0.04f, 1, "0.0"},    {-0.0f, 2, "0.00"},    {0.0f, 0, "0"},
+      {5.75f, 3, "5.750"},   {1e-30f, 2, "0.00"},   {12.0f, 3, "12.000"},  {-1.5f, 2, "-1.50"},
+      {2.675f, 2, "2.68"},   {1234567.0f, 1, "1234567.0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FixedDecimalText(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
+}
+
+}  // namespace
