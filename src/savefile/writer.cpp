@@ -113,7 +113,8 @@ namespace {
 bool MayReplace(const std::string& path, std::string_view name) {
   std::optional<std::string> other = OtherCharacterIn(path, name);
   if (!other) return true;
-  const char key = TheRulesDialogue().AskKey(path + " holds the character " + *other + ". Replace it (y/n)?");
+  const char key = TheRulesDialogue().AskKey(ShownFileName(path) + " holds the character " +
+                                             *other + ". Replace it (y/n)?");
   return key == 'y' || key == 'Y';
 }
 
@@ -139,7 +140,8 @@ bool SaveCharacter(bool asTemplate) {
   }
   RemoveRecoveryFile();
   if (!exportWritten || !exportFile.Commit()) {
-    ReportAlert(Severity::error, saveFile.Path() + " was saved, but " + exportFile.Path() +
+    ReportAlert(Severity::error, ShownFileName(saveFile.Path()) + " was saved, but " +
+                                     ShownFileName(exportFile.Path()) +
                                      " could not be written: " + exportFile.Reason());
     return true;
   }
