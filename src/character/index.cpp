@@ -1,7 +1,11 @@
 // The rules' indexes: the taken item of each symbol, and the bonus entries of the taken items
 // by bonus name, so that a bonus total reads only the entries that name it.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,11 +39,29 @@ struct Contributor {
 // operation mark them stale, and a new operation starts without any, because levels, carried
 // locations and entries may be changed directly between operations (the save file reader
 // sets carried locations so).
+// A slot of many contributors keeps, within an operation, each contribution and the running
+// totals after each contribution that is not 0, so that a changed level sums again only from
+// its own place, over the contributions that are not 0 (adding 0 to a total that starts at +0
+// never changes it: a level that feeds a cycle of many members costs a step, not a walk).
+struct RunningTotals {
+  float total[3] = {};
+  float best[3] = {};
+};
+struct SlotSteps {
+  std::vector<float> values;                      // by contributor, 0 when it does not count
+  std::map<uint32_t, RunningTotals> after;        // by contributor whose value is not 0
+  std::unordered_map<const TakenItem*, uint32_t> firstOf;  // an item's first contributor
+  uint32_t staleFrom = noneStale;                 // the first contributor summed anew
+  static constexpr uint32_t noneStale = UINT32_MAX;
+};
+constexpr std::size_t steppedSize = 64;
+
 struct BonusSlot {
   std::vector<Contributor> contributors;
   uint32_t epoch = 0;
   float total[3] = {};
   float best[3] = {};
+  std::unique_ptr<SlotSteps> steps;  // for slots of steppedSize contributors or more
 };
 
 // A bonus name built from a key: the slot it names, while `generation` is current. The
@@ -81,7 +103,51 @@ Indexes& TheIndexes() { return theIndexes; }
 
 void MarkStale(BonusSlot& slot) { slot.epoch = 0; }
 
-bool Current(const BonusSlot& slot) { return slot.epoch == TheIndexes().epoch; }
+bool Current(const BonusSlot& slot) {
+  return slot.epoch == TheIndexes().epoch &&
+         (slot.steps == nullptr || slot.steps->staleFrom == SlotSteps::noneStale);
+}
+
+float CountedContribution(const Contributor& c) {
+  return Counts(c.item) ? Contribution(c.item, *c.entry) : 0.0f;
+}
+
+void Add(RunningTotals& totals, uint8_t op, float v) {
+  totals.total[op] += v;
+  if (v > totals.best[op]) totals.best[op] = v;
+}
+
+// The item's level or carried place changed: a stepped slot of this operation takes the new
+// contributions; any other slot is summed anew.
+void ContributionsChanged(BonusSlot& slot, const TakenItem* item) {
+  SlotSteps* steps = slot.steps.get();
+  if (steps == nullptr || slot.epoch != TheIndexes().epoch) return MarkStale(slot);
+  auto first = steps->firstOf.find(item);
+  if (first == steps->firstOf.end()) return;
+  for (uint32_t i = first->second; i < slot.contributors.size() && slot.contributors[i].item == item;
+       ++i) {
+    const float v = CountedContribution(slot.contributors[i]);
+    if (v == steps->values[i]) continue;
+    steps->values[i] = v;
+    if (v == 0.0f) steps->after.erase(i);
+    else steps->after.try_emplace(i);
+    if (i < steps->staleFrom) steps->staleFrom = i;
+  }
+}
+
+// Sums a stepped slot again from its first stale contributor.
+void SumFrom(BonusSlot& slot) {
+  SlotSteps& steps = *slot.steps;
+  auto at = steps.after.lower_bound(steps.staleFrom);
+  RunningTotals totals = at == steps.after.begin() ? RunningTotals{} : std::prev(at)->second;
+  for (; at != steps.after.end(); ++at) {
+    Add(totals, slot.contributors[at->first].entry->op, steps.values[at->first]);
+    at->second = totals;
+  }
+  std::copy(std::begin(totals.total), std::end(totals.total), slot.total);
+  std::copy(std::begin(totals.best), std::end(totals.best), slot.best);
+  steps.staleFrom = SlotSteps::noneStale;
+}
 
 BonusSlot* FindSlot(std::string_view name) {
   auto& slots = TheIndexes().slots;
@@ -131,16 +197,32 @@ void BuildBonusIndex() {
 
 
 void Recompute(BonusSlot& slot) {
-  for (int op = 0; op < 3; ++op) slot.total[op] = slot.best[op] = 0.0f;
-  for (const Contributor& c : slot.contributors) {
+  const uint32_t epoch = TheIndexes().epoch;
+  if (slot.steps != nullptr && slot.epoch == epoch) return SumFrom(slot);
+  RunningTotals totals;
+  const std::size_t count = slot.contributors.size();
+  SlotSteps* steps = nullptr;
+  if (count >= steppedSize) {
+    slot.steps = std::make_unique<SlotSteps>();
+    steps = slot.steps.get();
+    steps->values.resize(count);
+  } else {
+    slot.steps.reset();
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const Contributor& c = slot.contributors[i];
     if (!Counts(c.item)) continue;
     float v = Contribution(c.item, *c.entry);
-    float& total = slot.total[c.entry->op];
-    float& best = slot.best[c.entry->op];
-    total += v;
-    if (v > best) best = v;
+    Add(totals, c.entry->op, v);
+    if (steps == nullptr) continue;
+    steps->values[i] = v;
+    if (v != 0.0f) steps->after.emplace_hint(steps->after.end(), i, totals);
   }
-  slot.epoch = TheIndexes().epoch;
+  if (steps != nullptr)
+    for (uint32_t i = count; i-- > 0;) steps->firstOf[slot.contributors[i].item] = i;
+  std::copy(std::begin(totals.total), std::end(totals.total), slot.total);
+  std::copy(std::begin(totals.best), std::end(totals.best), slot.best);
+  slot.epoch = epoch;
 }
 
 std::string NameFor(const void* key, BonusNameForm form) {
@@ -277,7 +359,7 @@ void ValuesChanged(const TakenItem* item) {
   if (!TheIndexes().bonusesBuilt || !IsTakenKind(item->kind)) return;
   for (const BonusNode* e = item->symbol->bonuses; e; e = e->next)
     if (e->target != nullptr)
-      if (BonusSlot* slot = FindSlot(e->target->name)) MarkStale(*slot);
+      if (BonusSlot* slot = FindSlot(e->target->name)) ContributionsChanged(*slot, item);
 }
 
 void SetLevel(TakenItem* item, int16_t level) {

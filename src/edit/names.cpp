@@ -56,8 +56,8 @@ void StartNewCharacter(const std::string& name) {
 bool TakeRecoveredCopy() {
   std::optional<RecoveredCopy> copy = FindRecoveredCopy();
   if (!copy) return false;
-  const char key = AskKey("A recovered copy of " + copy->name + " from " + copy->date +
-                          " exists. Load it (y/n)?");
+  const char key = TheRulesDialogue().AskKey("A recovered copy of " + copy->name + " from " +
+                                             copy->date + " exists. Load it (y/n)?");
   if (key != 'y' && key != 'Y') {
     RemoveRecoveryFile();
     return false;
@@ -77,7 +77,7 @@ bool LoadsSaveFileOf(const std::string& name) {
   if (!path || IsFileOwnName(*path, name)) return true;
   std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
-  const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
+  const char key = AskKey(ShownFileName(*path) + " holds the character " + *other + ". Load " + *other +
                           " (y), or start " + name + " as a new character (n)?");
   return key == 'y' || key == 'Y';
 }

@@ -8,7 +8,8 @@
 
 #include "file/file.h"
 #include "qstorage/qstorage.h"
-#include "wio/wio.h"
+#include "diagnostics/diagnostics.h"
+#include "text/text.h"
 #include "html/writer.h"
 
 namespace sheet {
@@ -131,7 +132,7 @@ void HeadingRows() {
 void LoadGrimoire() {
   std::FILE* file = OpenSupportFile(grimoireFileName);
   if (file == nullptr) {
-    ShowAlert(grimoireMissingMessage);
+    ReportAlert(Severity::warning, std::string(grimoireMissingMessage));
     return;
   }
   // A record cut short at the end of the file is dropped quietly.
@@ -143,7 +144,7 @@ void LoadGrimoire() {
     AppendEntry(lines);
   }
   std::fclose(file);
-  if (grimoire.first == nullptr) ShowAlert(grimoireEmptyMessage);
+  if (grimoire.first == nullptr) ReportAlert(Severity::warning, std::string(grimoireEmptyMessage));
 }
 
 void ResetGrimoire() { grimoire = GrimoireList{}; }

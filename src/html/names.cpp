@@ -6,7 +6,8 @@
 #include <string>
 
 #include "version/version.h"
-#include "wio/wio.h"
+#include "diagnostics/diagnostics.h"
+#include "text/text.h"
 #include "html/writer.h"
 
 namespace sheet {
@@ -210,7 +211,7 @@ void WritePortrait() {
   }
   std::string fallback =
       IsFemale() ? "./images/defaultFemale.gif" : "./images/defaultMale.gif";
-  ShowNoteArgs("\"%1.png\" not found (nor .jpg nor .gif), using \"%2\"", base, fallback);
+  ReportNote(WithArguments("\"%1.png\" not found (nor .jpg nor .gif), using \"%2\"", base, fallback));
   WriteImage(fallback, "default portrait of " + name, "default protrait of " + name);
 }
 

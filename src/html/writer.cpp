@@ -8,7 +8,8 @@
 
 #include "file/file.h"
 #include "html/html.h"
-#include "wio/wio.h"
+#include "diagnostics/diagnostics.h"
+#include "text/text.h"
 
 namespace sheet {
 namespace {
@@ -44,10 +45,13 @@ LevelCounts& CurrentLevel() {
   return state.levels[static_cast<std::size_t>(level)];
 }
 
+// The writer's own bookkeeping gone wrong: shown on the screen, no problem of the user's files.
+void ReportMarkupCount(std::string_view message) { ReportAlert(Severity::note, std::string(message)); }
+
 // Reports a count that should be 0 once, then puts it right.
 void CheckZero(int16_t& count, std::string_view message) {
   if (count != 0) {
-    ShowAlert(message);
+    ReportMarkupCount(message);
     count = 0;
   }
 }
@@ -68,7 +72,7 @@ void CheckLevel() {
 }
 void CheckBodies() {
   if (state.bodyCount != state.tableLevel) {
-    ShowAlert("<TBODY> count should match <TABLE> count but does not.");
+    ReportMarkupCount("<TBODY> count should match <TABLE> count but does not.");
     state.bodyCount = state.tableLevel;
   }
 }

@@ -243,7 +243,6 @@ struct ToolMessages {
   std::vector<std::string> lines;       // every console line, for a character that failed
   std::vector<Diagnostic> problems;     // the problems reported since they were last taken
   std::function<void(const Diagnostic&)> receiver;
-  bool showingDiagnostic = false;
 };
 
 ToolMessages& Messages() {
@@ -258,24 +257,7 @@ void Problem(const Diagnostic& diagnostic) {
     Messages().problems.push_back(diagnostic);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-// Modules that still write their messages on the console: the lines that report a problem.
-bool IsProblemLine(std::string_view line) {
-  return StartsWith(line, "The styles file") || StartsWith(line, "The grimoire file") ||
-         StartsWith(line, "The HTML file");
-}
-
-void ConsoleLine(std::string_view line) {
-  Messages().lines.emplace_back(line);
-  if (Messages().showingDiagnostic || !IsProblemLine(line)) return;
-  Diagnostic diagnostic;
-  diagnostic.severity = Severity::error;
-  diagnostic.text = std::string(line);
-  Problem(diagnostic);
-}
+void ConsoleLine(std::string_view line) { Messages().lines.emplace_back(line); }
 
 // The tools' sink: problems are kept (or handed to the receiver) as data; every diagnostic is
 // also written on the stream console, so that the lines of a character that failed can be shown
@@ -283,9 +265,7 @@ void ConsoleLine(std::string_view line) {
 class ToolDiagnostics : public DiagnosticSink {
  public:
   void Report(const Diagnostic& diagnostic) override {
-    Messages().showingDiagnostic = true;
     ShowDiagnostic(diagnostic);
-    Messages().showingDiagnostic = false;
     if (diagnostic.IsProblem()) Problem(diagnostic);
   }
 };
@@ -423,7 +403,7 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   // Nobody can answer the question about another genre, so it is not asked.
   const std::optional<std::string> stored = StoredGenre(loaded.fileName);
   if (stored && *stored != Genre().genreName) {
-    const std::string problem = loaded.fileName + ":2: the character was made with the genre \"" +
+    const std::string problem = ShownFileName(loaded.fileName) + ":2: the character was made with the genre \"" +
                                 *stored + "\", not \"" + Genre().genreName + "\"";
     if (genreProblem != nullptr)
       *genreProblem = problem;
@@ -435,7 +415,7 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   if (loadName == LoadFromPath::copyName) {
     copy.emplace(loaded.fileName, EndsWithIgnoringCase(loaded.fileName, ".TPL"));
     if (!copy->Ready()) {
-      Complain(loaded.fileName + " could not be read: " + std::strerror(errno));
+      Complain(ShownFileName(loaded.fileName) + " could not be read: " + std::strerror(errno));
       return false;
     }
   }
@@ -447,7 +427,7 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   loaded.problems = TakeProblems();
   if (!read) {
     ShowLines(loaded.messages);
-    Complain(loaded.fileName + " could not be read");
+    Complain(ShownFileName(loaded.fileName) + " could not be read");
   }
   return read;
 }
@@ -465,24 +445,27 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
   if (IsFilePath(name)) {
     if (!IsRegularFile(name)) {
       struct stat status{};
-      Complain(stat(name.c_str(), &status) == 0 ? name + " could not be read: not a regular file"
-                                                : "there is no save file " + name);
+      const std::string shown = ShownFileName(name);
+      Complain(stat(name.c_str(), &status) == 0 ? shown + " could not be read: not a regular file"
+                                                : "there is no save file " + shown);
       return false;
     }
     loaded.fileName = name;
     loadName = std::string(LoadFromPath::copyName);
     const std::size_t slash = name.rfind('/');
-    templateName = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    templateName = ShownFileName(name.substr(slash == std::string::npos ? 0 : slash + 1));
     templateName.erase(std::min(templateName.size(), templateName.rfind('.')));
   } else {
     SetFieldText(character.name, name);
     const bool fromTemplate = !SaveFileExists();
     if (fromTemplate && !TemplateFileExists()) {
-      Complain("there is no " + SaveFileName(name, "SAV") + " nor " + SaveFileName(name, "TPL") +
+      Complain("there is no " + ShownFileName(SaveFileName(name, "SAV")) + " nor " +
+               ShownFileName(SaveFileName(name, "TPL")) +
                " in the current directory");
       return false;
     }
-    loaded.fileName = SaveFileName(name, fromTemplate ? "TPL" : "SAV");
+    const std::string_view extension = fromTemplate ? "TPL" : "SAV";
+    loaded.fileName = FindSaveFile(name, extension).value_or(SaveFileName(name, extension));
   }
   if (!ReadCharacter(loadName, loaded, genreProblem)) return false;
   // A template names no character; its sheet takes the name it was asked for.

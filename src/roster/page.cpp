@@ -17,11 +17,12 @@ constexpr std::string_view documentType =
 constexpr std::string_view rosterStyle =
     "<style type=\"text/css\">\n"
     "@page { size: landscape; margin: 1cm; }\n"
-    "body.roster { max-width: none; margin: 0; padding: 0; font-size: 8pt; }\n"
+    "body.roster { max-width: none; margin: 0; padding: 0; font-size: 8.5pt; }\n"
     "table.roster { width: 100%; border-collapse: collapse; }\n"
     "table.roster th, table.roster td { border: 1px solid #999; text-align: center; }\n"
-    "table.roster td.name, table.roster td.list { text-align: left; white-space: nowrap; }\n"
-    "table.roster td.notes { width: 16%; }\n"
+    "table.roster td.name { text-align: left; width: 13%; }\n"
+    "table.roster td.list { text-align: left; white-space: nowrap; }\n"
+    "table.roster td.notes { width: 22%; }\n"
     "table.roster tr { page-break-inside: avoid; }\n"
     "table.roster tbody tr { height: 5.6em; }\n"
     "</style>\n";
@@ -92,7 +93,8 @@ std::string RosterPage(const std::string& genreName, const std::vector<RosterEnt
   page += "<body class=\"roster\">\n";
   page += "<h1 class=\"grouphead\">" + XmlText(title) + "</h1>\n";
   page += "<table class=\"roster\">\n<thead><tr>";
-  for (std::string_view heading : headings) page += "<th>" + std::string(heading) + "</th>";
+  for (std::string_view heading : headings)
+    page += "<th class=\"grouphead\">" + std::string(heading) + "</th>";
   page += "</tr></thead>\n<tbody>\n";
   for (const RosterEntry& entry : entries) Row(page, entry);
   page += "</tbody>\n</table>\n</body>\n</html>\n";

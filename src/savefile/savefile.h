@@ -9,8 +9,11 @@
 #include "character/character.h"
 
 // The file name for a character's name: its first 8 characters, "." and the extension, with
-// blanks, "/", NUL and control characters made "_".
+// blanks, "/", NUL and control characters made "_", in UTF-8.
 std::string SaveFileName(std::string_view name, std::string_view extension);
+// The file of that name on disk: named in UTF-8, else in code page 437 as earlier versions
+// named it; none when neither exists.
+std::optional<std::string> FindSaveFile(std::string_view name, std::string_view extension);
 // The save or template file of the character as it would be written, for comparisons.
 std::string CharacterSaveText();
 // Writes NAME.TPL (asTemplate) or NAME.SAV together with NAME.SVX, then says so. When the file

@@ -113,9 +113,10 @@ namespace {
 bool MayReplace(const std::string& path, std::string_view name) {
   std::string question;
   if (ChangedSinceKnown(path))
-    question = path + " was changed by another program since it was loaded. Replace it (y/n)?";
+    question = ShownFileName(path) +
+               " was changed by another program since it was loaded. Replace it (y/n)?";
   else if (std::optional<std::string> other = OtherCharacterIn(path, name))
-    question = path + " holds the character " + *other + ". Replace it (y/n)?";
+    question = ShownFileName(path) + " holds the character " + *other + ". Replace it (y/n)?";
   if (question.empty()) return true;
   const char key = TheRulesDialogue().AskKey(question);
   return key == 'y' || key == 'Y';
@@ -145,7 +146,8 @@ bool SaveCharacter(bool asTemplate) {
   RememberSavedFile(saveFile.Path(), saveText);
   RemoveRecoveryFile();
   if (!exportWritten || !exportFile.Commit()) {
-    ReportAlert(Severity::error, saveFile.Path() + " was saved, but " + exportFile.Path() +
+    ReportAlert(Severity::error, ShownFileName(saveFile.Path()) + " was saved, but " +
+                                     ShownFileName(exportFile.Path()) +
                                      " could not be written: " + exportFile.Reason());
     return true;
   }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "file/file.h"
-#include "wio/wio.h"
+#include "diagnostics/diagnostics.h"
+#include "text/text.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ std::string WithStyleTextAsCharacterData(std::string_view content) {
 bool CopyStyleSheet(const std::function<void(std::string_view line)>& writeLine) {
   std::FILE* file = OpenSupportFile("QUORVINE.CSS");
   if (file == nullptr) {
-    ShowAlert("The styles file \"QUORVINE.CSS\" was not found");
+    ReportAlert(Severity::warning, "The styles file \"QUORVINE.CSS\" was not found");
     return false;
   }
   std::string content;

@@ -147,7 +147,7 @@ constexpr KeyBinding<ListCommand> listKeys[] = {
     {Keys::ShiftTab, &Browser::SwitchKey, "between the offered and the taken list"},
     {Keys::Left, &Browser::SwitchKey, "between the offered and the taken list"},
     {Keys::Right, &Browser::SwitchKey, "between the offered and the taken list"},
-    // Extended code 9, as some PC keyboards give Tab; left out of the README.
+    // The lists take extended code 9 as Tab too; the README leaves it out.
     {Key::Extended(KeyCode::tab), &Browser::SwitchKey, ""},
     {Keys::Space, &Browser::SpaceKey, "the item's details and menu"},
     {Keys::Down, &Browser::DownKey, "next line"},

@@ -25,6 +25,10 @@ std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent
 // "0.4"); a value that shows as zero has no "-".
 std::string FixedDecimalText(float value, int16_t decimals);
 
+// The text (cut to 200 characters) with the first "%1" and then the first "%2" replaced, each
+// result cut to 200 characters again.
+std::string WithArguments(std::string_view text, std::string_view first, std::string_view second);
+
 // Code page 437 as Unicode, and back (none for characters that have no CP437 byte).
 char32_t Cp437ToUnicode(unsigned char byte);
 std::optional<unsigned char> UnicodeToCp437(char32_t character);

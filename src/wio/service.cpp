@@ -14,7 +14,6 @@ using namespace wio;
 
 namespace {
 
-constexpr size_t argumentTextCapacity = 200;
 constexpr uint16_t editStringCapacity = 500;
 
 Window ServiceWindow(Window& window, int16_t left, int16_t top, int16_t right, int16_t bottom,
@@ -108,18 +107,6 @@ bool EditLine(std::string& text, uint16_t capacity, bool escapeCancels) {
   }
 }
 
-std::string WithArguments(std::string_view text, std::string_view first, std::string_view second) {
-  std::string result(text.substr(0, argumentTextCapacity));
-  auto replace = [&](std::string_view marker, std::string_view argument) {
-    size_t at = result.find(marker);
-    if (at == std::string::npos) return;
-    result.replace(at, marker.size(), argument);
-    if (result.size() > argumentTextCapacity) result.resize(argumentTextCapacity);
-  };
-  replace("%1", first);
-  replace("%2", second);
-  return result;
-}
 
 std::string AskWord(std::string_view text) {
   BeginPrompt(text);

@@ -24,7 +24,9 @@ struct World {
   std::vector<Symbol*> all;
 };
 
-World MakeWorld() {
+// `copies` times the items: with many, a name sums enough entries that a total is kept as
+// running sums and changed from the changed entry on.
+World MakeWorld(int copies) {
   World w;
   Symbol* category = Category("Cat", SymbolKind::skill);
   // Name, value and op cycle with different periods, so that each name sums many unlike
@@ -37,22 +39,22 @@ World MakeWorld() {
       AddRealBonus(item, bonusNames[k % bonusNames.size()], op, values[k % 7]);
     }
   };
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 5 * copies; ++i) {
     Symbol* a = Advantage("Adv" + std::to_string(i), 5, 5, 3,
-                          i == 4 ? SymbolKind::disadvantage : SymbolKind::advantage);
+                          i % 5 == 4 ? SymbolKind::disadvantage : SymbolKind::advantage);
     entries(a, 3 + i % 2);
     w.advantages.push_back(a);
   }
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 5 * copies; ++i) {
     Symbol* s = Skill("Ag" + std::to_string(i), Difficulty::PA, 1, i % 2 ? category : nullptr,
-                      i == 4 ? SymbolKind::spell : SymbolKind::skill);
+                      i % 5 == 4 ? SymbolKind::spell : SymbolKind::skill);
     AddDefault(s, Attribute("DX"), opAdd, -4);
     if (i > 0) AddDefault(s, w.skills.back(), opAdd, -2);
     entries(s, 2 + i % 3);
     w.skills.push_back(s);
   }
   AddGives(w.advantages[0], w.skills[2], 1);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4 * copies; ++i) {
     Symbol* e = Equipment("Eq" + std::to_string(i));
     e->weight = 1.5f;
     entries(e, 3 + i % 2);
@@ -130,17 +132,19 @@ void WalkTotals(uint8_t op, std::string_view name, float& total, float& best) {
 struct Mode {
   const char* name;
   bool oneOperation;  // every step within one outer operation of the rules
+  int copies;
+  int steps;
 };
 
 class IndexTest : public CharacterTest, public ::testing::WithParamInterface<Mode> {};
 
 TEST_P(IndexTest, IndexedAnswersEqualTheWalkAfterEveryChange) {
-  World w = MakeWorld();
+  World w = MakeWorld(GetParam().copies);
   std::mt19937 random(7);
   auto pick = [&](const std::vector<Symbol*>& v) { return v[random() % v.size()]; };
   std::optional<RulesScope> outer;
   if (GetParam().oneOperation) outer.emplace();
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < GetParam().steps; ++step) {
     const int16_t m = random() % 3 == 0 ? -1 : 1;
     switch (random() % 9) {
       case 0: Take(pick(w.advantages), m); break;
@@ -187,7 +191,10 @@ TEST_P(IndexTest, IndexedAnswersEqualTheWalkAfterEveryChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, IndexTest,
-                         ::testing::Values(Mode{"StepByStep", false}, Mode{"OneOperation", true}),
+                         ::testing::Values(Mode{"StepByStep", false, 1, 3000},
+                                           Mode{"OneOperation", true, 1, 3000},
+                                           Mode{"ManyEntriesStepByStep", false, 16, 1500},
+                                           Mode{"ManyEntriesOneOperation", true, 16, 1500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A data file may define a taken item anew (a package measured earlier in the file took it):

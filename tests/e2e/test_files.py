@@ -130,18 +130,18 @@ class FilesTest(QuorvineTest):
         q.keys("Space")
         q.wait_for("Q-Quit from Quorvine")
         self.quit(q)
-        names = os.listdir(os.fsencode(self.characters))
-        self.assertIn("Jos\x82.SAV".encode("latin-1"), names)
-        self.assertIn(b"\r\nJos\x82\r\n", self.read(os.fsdecode(b"Jos\x82.SAV")))
-        for name in (b"Jos\x82.SVX", b"Jos\x82.htm"):
+        # The files are named in UTF-8, as ls shows them; the save file holds the code page.
+        names = os.listdir(self.characters)
+        self.assertIn("José.SAV", names)
+        self.assertIn(b"\r\nJos\x82\r\n", self.read("José.SAV"))
+        for name in ("José.SVX", "José.htm"):
             self.assertIn(name, names)
             checked = subprocess.run(["xmllint", "--noout", "--nonet", "--loaddtd",
-                                      os.path.join(os.fsencode(self.characters), name)],
+                                      os.path.join(self.characters, name)],
                                      capture_output=True, text=True)
             self.assertEqual(checked.returncode, 0, checked.stderr)
-        self.assertIn("<name>José</name>".encode(), self.read(os.fsdecode(b"Jos\x82.SVX")))
-        self.assertIn("<playerName>Zoë</playerName>".encode(),
-                      self.read(os.fsdecode(b"Jos\x82.SVX")))
+        self.assertIn("<name>José</name>".encode(), self.read("José.SVX"))
+        self.assertIn("<playerName>Zoë</playerName>".encode(), self.read("José.SVX"))
 
         # The name as the shell passes it (UTF-8) finds the character; a portrait named as the
         # screen spells the name is linked by an address that reaches it.
@@ -153,10 +153,21 @@ class FilesTest(QuorvineTest):
                                env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
                                timeout=60, stdin=subprocess.DEVNULL)
         self.assertEqual(sheet.returncode, 0, sheet.stderr)
-        text = self.read(os.fsdecode(b"Jos\x82.htm")).decode("utf-8")
+        text = self.read("José.htm").decode("utf-8")
         sources = re.findall(r'<img src="([^"]*)" alt="portrait of José"', text)
         self.assertEqual(sources, ["Jos%C3%A9.PNG"])
         self.assertTrue(os.path.isfile(self.path(urllib.parse.unquote(sources[0]))))
+
+        # A save file named in the code page, as earlier versions wrote it, is still found.
+        os.rename(self.path("José.SAV"), os.path.join(os.fsencode(self.characters), b"Jos\x82.SAV"))
+        sheet = subprocess.run([BINARY, "--sheet", "FANTASY", "José", "--text", "-o", "-"],
+                               cwd=self.characters, env={**os.environ, "QUORVINE_DIR": DATA},
+                               capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+        self.assertEqual((sheet.returncode, sheet.stderr), (0, b""))
+        self.assertIn("Character: José".encode(), sheet.stdout)
+        q = self.start("FANTASY", "José")
+        q.wait_for("Name: José", timeout=20)
+        self.quit(q)
 
     def test_kills_during_saves_leave_no_temporary_after_the_next_save(self):
         q = self.start("FANTASY")

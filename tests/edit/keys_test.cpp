@@ -1,5 +1,5 @@
 // The README's key tables are the program's: one README row per run of table rows with the
-// same gist, the keys joined by ", ".
+// same gist, the keys joined by ", ". F1 gives each screen its own help topic.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "character/character.h"
 #include "edit/edit.h"
+#include "fixture.h"
 #include "menu/menu.h"
 #include "symlist/symlist.h"
 
@@ -82,6 +84,47 @@ TEST(KeysReadme, EveryScreenTableIsTheProgramsTable) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ReadmeRows(c.heading), expected);
   }
+}
+
+std::vector<int16_t> helpTopics;
+
+using HelpTopicTest = EditTest;
+
+TEST_F(HelpTopicTest, F1GivesEveryScreenItsTopic) {
+  const std::string f1 = Extended(ScanCode::F1), esc = "\x1b";
+  struct Case {
+    const char* screen;
+    std::string keys;  // from the edit menu, and back out of it
+    int16_t topic;
+  } const cases[] = {
+      {"edit menu", f1 + esc, 1},
+      {"attribute editor", "A" + f1 + esc + esc, 3},
+      {"attribute menu", "A " + f1 + esc + esc + esc, 3},
+      {"magic menu", "M" + f1 + esc + esc, 9},
+      {"other edits menu", "O" + f1 + esc + esc, 8},
+      {"advantage categories", "V" + f1 + esc + esc, 2},
+      {"advantages", "V\r" + f1 + esc + esc + esc, 5},
+      {"disadvantages", "D\r" + f1 + esc + esc + esc, 5},
+      {"quirks", "OQ\r" + f1 + esc + esc + esc + esc, 6},
+      {"skills", "S\r" + f1 + esc + esc + esc, 4},
+      {"spells", "MS\r" + f1 + esc + esc + esc + esc, 4},
+      {"equipment", "OE\r" + f1 + esc + esc + esc + esc, 7},
+      {"item menu", "S\r " + f1 + esc + esc + esc + esc, 12},
+      {"category menu", "S " + f1 + esc + esc + esc, 12},
+      // Magery taken ("+", the reminder closed with a space), its menu, M-Choose modifiers.
+      {"modifier groups", "V\rM+  M" + f1 + esc + esc + esc + esc, 2},
+      {"modifiers", "V\rM+  M\r" + f1 + esc + esc + esc + esc + esc, 12},
+  };
+  SetHelpHandler([](int16_t topic) { helpTopics.push_back(topic); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    helpTopics.clear();
+    NewCharacter(false);
+    PushKeys(c.keys);
+    EditMenu();
+    EXPECT_EQ(helpTopics, std::vector<int16_t>{c.topic});
+  }
+  SetHelpHandler(nullptr);
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ TEST(SaveFileNameTest, CutsToEightAndKeepsFilesInTheDirectory) {
       {"embedded NUL", std::string("A\0B", 3), "SAV", "A_B.SAV"},
       {"control characters", "B\ax\x1b[2J\x7f", "SAV", "B_x_[2J_.SAV"},
       {"other characters untouched", "O'Hara.x", "SAV", "O'Hara.x.SAV"},
+      // Eight characters of the code page, written in UTF-8.
+      {"code page letters", "Jos\x82 Fa\xa4" "ez", "SAV", "Jos\xc3\xa9_Fa\xc3\xb1.SAV"},
   };
   for (const Case& test : cases)
     EXPECT_EQ(SaveFileName(test.name, test.extension), test.expected) << test.label;
@@ -132,12 +134,12 @@ TEST_F(WriterTest, CodePageBytesAndControlsAreUtf8InTheExportAndBytesInTheSaveFi
   SetFieldText(c().name, name);
   SetFieldText(c().background, "Caf\x82 \xe9t\xe9");
   ASSERT_TRUE(Save(false));
-  const std::string xml = ReadFile("Jos\x82___].SVX");
+  const std::string xml = ReadFile("Jos\xc3\xa9___].SVX");
   EXPECT_NE(xml.find(" <name>Jos\u00e9 \u263a\u2190]0;x\u2022</name>\r\n"), std::string::npos);
   EXPECT_NE(xml.find(" <background>Caf\u00e9 \u0398t\u0398</background>\r\n"),
             std::string::npos);
-  EXPECT_NE(ReadFile("Jos\x82___].SAV").find("\r\n" + name + "\r\n"), std::string::npos);
-  const std::string command = "xmllint --noout 'Jos\x82___].SVX' 2>/dev/null";
+  EXPECT_NE(ReadFile("Jos\xc3\xa9___].SAV").find("\r\n" + name + "\r\n"), std::string::npos);
+  const std::string command = "xmllint --noout 'Jos\xc3\xa9___].SVX' 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
