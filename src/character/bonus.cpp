@@ -218,22 +218,38 @@ float ModifiedValueReal(std::string_view name, float base, const SymbolListNode*
   });
 }
 
+namespace {
+
+// Takes the modifier off the item; false when it had none.
+bool Unlink(TakenItem* item, const Symbol* modifier) {
+  for (SymbolListNode** link = &item->modifiers; *link; link = &(*link)->next) {
+    if ((*link)->symbol == modifier) {
+      *link = (*link)->next;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A modifier changes costs, weights and bonuses: the figures follow at once.
+void FollowModifiers() {
+  const Character& c = TheCharacter();
+  if (c.autoRecalc && c.giveDepth == 0) RecalcAll();
+}
+
+}  // namespace
+
 void AttachModifier(TakenItem* item, Symbol* modifier) {
-  if (item == nullptr || modifier == nullptr) return;
-  DetachModifier(item, modifier);
-  if (!MayHaveModifiers(item)) return;
+  if (item == nullptr || modifier == nullptr || !MayHaveModifiers(item)) return;
+  Unlink(item, modifier);
   SymbolListNode* node = NewInCharacterPool<SymbolListNode>();
   node->symbol = modifier;
   node->next = item->modifiers;
   item->modifiers = node;
+  FollowModifiers();
 }
 
 void DetachModifier(TakenItem* item, Symbol* modifier) {
   if (item == nullptr || !MayHaveModifiers(item)) return;
-  for (SymbolListNode** link = &item->modifiers; *link; link = &(*link)->next) {
-    if ((*link)->symbol == modifier) {
-      *link = (*link)->next;
-      return;
-    }
-  }
+  if (Unlink(item, modifier)) FollowModifiers();
 }

@@ -271,9 +271,9 @@ int16_t ModifiedValue(std::string_view name, int16_t base, const SymbolListNode*
 int32_t ModifiedValueLong(std::string_view name, int32_t base, const SymbolListNode* modifiers);
 // REAL form of ModifiedValue.
 float ModifiedValueReal(std::string_view name, float base, const SymbolListNode* modifiers);
-// Attaches a modifier once to an advantage-kind or equipment item.
+// Attaches a modifier once to an advantage-kind or equipment item; the figures follow.
 void AttachModifier(TakenItem* item, Symbol* modifier);
-// Removes a modifier from an advantage-kind or equipment item.
+// Removes a modifier from an advantage-kind or equipment item; the figures follow.
 void DetachModifier(TakenItem* item, Symbol* modifier);
 
 // ---- Skills and spells ----

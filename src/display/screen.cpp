@@ -133,7 +133,6 @@ void ShowAttributes(int16_t column, int16_t row, bool hidden) {
   PutNumber(damage.swingDice, 3);
   PutText(SignedText(damage.swingAdds));
   ShowAttributeLine(3);
-  RecalcAll();
 
   MoveCursor(1, 5);
   PutText("      Move:");

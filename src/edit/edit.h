@@ -12,12 +12,15 @@
 #include "symtable/symtable.h"
 #include "wio/key.h"
 
-// Clears the edit state (`changed`, the comments it made) and installs GlobalKey as the
+// Clears the edit state (what was saved, the comments it made) and installs GlobalKey as the
 // menu's global key handler.
 void InitEdit();
 
-// The `changed` flag: set by every edit-menu command, cleared by saving.
+// Whether the character differs from what was last saved or loaded: its save text is not the
+// one it had then, wherever the change or the save was made.
 bool CharacterChanged();
+// True: the character as it stands is in no file (a recovered copy, a template) until it is
+// saved. False: the character as it is now counts as saved.
 void SetChanged(bool changed);
 
 // ---- Undo and redo ----
@@ -27,7 +30,7 @@ inline constexpr std::size_t historyLimit = 500;
 // Empties the history; the character as it is now counts as the one loaded (a new character,
 // a loaded one or a template).
 void ResetHistory();
-// After a successful save: clears `changed`, and the character as it is now counts as saved.
+// After a successful save: the character as it is now counts as saved.
 void CharacterSaved();
 // The keys of undo and redo.
 inline constexpr Key undoKey = Key::Alt('U'), redoKey = Key::Alt('R');

@@ -83,11 +83,7 @@ constexpr MenuEntry editMenu[] = {
 }  // namespace
 
 void EditMenu() {
-  while (const MenuEntry* chosen = PickEntry(editMenu, editMenuTopic)) {
-    // Entering any command counts as a change, even when nothing is changed.
-    SetChanged(true);
-    chosen->action();
-  }
+  while (const MenuEntry* chosen = PickEntry(editMenu, editMenuTopic)) chosen->action();
 }
 
 void BrowseKind(SymbolKind kind) {

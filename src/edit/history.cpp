@@ -28,7 +28,6 @@ struct History {
   std::optional<Step> open;  // begun; its `after` is taken when it is closed
   int depth = 0;             // EditSteps alive
   SnapshotPointer latest;    // the newest snapshot, whose parts the next one may share
-  SnapshotPointer saved;     // what was last saved or loaded
 };
 
 History& TheHistory() {
@@ -63,7 +62,6 @@ void Restore(const SnapshotPointer& snapshot) {
   History& h = TheHistory();
   RestoreSnapshot(*snapshot);
   h.latest = snapshot;
-  SetChanged(h.saved == nullptr || !SameCharacter(*snapshot, *h.saved));
 }
 
 // The name of the step taken back or made again; none when there is none.
@@ -124,13 +122,12 @@ void ResetHistory() {
   h.applied = 0;
   h.open.reset();
   h.latest = nullptr;
-  h.latest = h.saved = Snapshot();
+  h.latest = Snapshot();
   RememberBudgetState();
 }
 
 void CharacterSaved() {
   CloseOpenStep();
-  TheHistory().saved = Snapshot();
   SetChanged(false);
   NoteNewBudgetOverrun();
 }

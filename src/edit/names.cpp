@@ -56,15 +56,13 @@ void StartNewCharacter(const std::string& name) {
 bool TakeRecoveredCopy() {
   std::optional<RecoveredCopy> copy = FindRecoveredCopy();
   if (!copy) return false;
-  const char key = AskKey("A recovered copy of " + copy->name + " from " + copy->date +
-                          " exists. Load it (y/n)?");
+  const char key = TheRulesDialogue().AskKey("A recovered copy of " + copy->name + " from " +
+                                             copy->date + " exists. Load it (y/n)?");
   if (key != 'y' && key != 'Y') {
     RemoveRecoveryFile();
     return false;
   }
   if (!LoadRecoveredCharacter()) return false;
-  // The recovered work is not saved yet; the file stays until it is.
-  SetChanged(true);
   HideCursor();
   return true;
 }
@@ -77,39 +75,46 @@ bool LoadsSaveFileOf(const std::string& name) {
   if (!path || IsFileOwnName(*path, name)) return true;
   std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
-  const char key = AskKey(*path + " holds the character " + *other + ". Load " + *other +
+  const char key = AskKey(ShownFileName(*path) + " holds the character " + *other + ". Load " + *other +
                           " (y), or start " + name + " as a new character (n)?");
   return key == 'y' || key == 'Y';
 }
 
-// What the dialogue loop makes of one typed name: true when a character is ready.
-bool TakeTypedName(const std::string& name) {
+// How the character the dialogue made stands to its file.
+enum class Chosen {
+  none,     // not yet: the dialogue goes on
+  asSaved,  // loaded from its save file, or new
+  unsaved,  // a recovered copy or a renamed template, in no save file yet
+};
+
+// What the dialogue loop makes of one typed name.
+Chosen TakeTypedName(const std::string& name) {
   Character& c = TheCharacter();
   SetFieldText(c.name, name);
-  if (TakeRecoveredCopy()) return true;
+  if (TakeRecoveredCopy()) return Chosen::unsaved;
   SetFieldText(c.name, name);
   if (SaveFileExists()) {
     if (!LoadsSaveFileOf(name)) {
       StartNewCharacter(name);
-      return true;
+      return Chosen::asSaved;
     }
     if (LoadCharacter()) {
       HideCursor();
-      return true;
+      return Chosen::asSaved;
     }
     ShowAlert("Error in reading the save file.");
-    return false;
+    return Chosen::none;
   }
   if (TemplateFileExists()) {
     if (LoadCharacter()) {
       RenameCharacter();
-      return true;
+      return Chosen::unsaved;
     }
     ShowAlert("Error in reading the template file.");
-    return false;
+    return Chosen::none;
   }
   StartNewCharacter(name);
-  return true;
+  return Chosen::asSaved;
 }
 
 // Asks until Y, y, N or n; true for yes.
@@ -138,23 +143,21 @@ void AskPersonalNames() {
 namespace {
 
 // The dialogue of ChooseCharacter.
-void ChooseOrStartCharacter(bool useCommandLine) {
+Chosen ChooseOrStartCharacter(bool useCommandLine) {
   NewCharacter(false);
-  // The character before, if any, has been given up.
-  SetChanged(false);
   const std::vector<std::string>& arguments = ProgramArguments();
   if (useCommandLine && arguments.size() >= 2) {
     // The shell hands over what the terminal typed, as UTF-8.
     const std::string name = Utf8ToCp437(arguments[1]);
     SetFieldText(TheCharacter().name, name);
-    if (TakeRecoveredCopy()) return;
+    if (TakeRecoveredCopy()) return Chosen::unsaved;
     SetFieldText(TheCharacter().name, name);
     if (SaveFileExists()) {
       if (!LoadsSaveFileOf(name)) {
         StartNewCharacter(name);
-        return;
+        return Chosen::asSaved;
       }
-      if (LoadCharacter()) return;
+      if (LoadCharacter()) return Chosen::asSaved;
     }
   }
   if (!useCommandLine) {
@@ -177,15 +180,16 @@ void ChooseOrStartCharacter(bool useCommandLine) {
     }
     name = WithoutTrailingBlanks(name);
     if (name.empty()) NormalStop();
-    if (TakeTypedName(name)) return;
+    if (const Chosen chosen = TakeTypedName(name); chosen != Chosen::none) return chosen;
   }
 }
 
 }  // namespace
 
 void ChooseCharacter(bool useCommandLine) {
-  ChooseOrStartCharacter(useCommandLine);
+  const Chosen chosen = ChooseOrStartCharacter(useCommandLine);
   ResetHistory();
+  SetChanged(chosen == Chosen::unsaved);
 }
 
 void RenameCharacter() {
@@ -219,8 +223,6 @@ void RenameCharacter() {
     }
     AskPersonalNames();
     step.SetLabel("Rename to " + name);
-    // The character under its new name is in no save file yet.
-    SetChanged(true);
     HideWindow(MainScreen());
     HideCursor();
     return;

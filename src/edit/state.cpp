@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "edit/edit.h"
 #include "edit/internal.h"
 #include "menu/menu.h"
+#include "savefile/savefile.h"
 #include "symlist/symlist.h"
 
 using namespace edit_internal;
@@ -12,7 +15,9 @@ using namespace edit_internal;
 namespace {
 
 struct EditState {
-  bool changed = false;
+  // The save text of the character as it was last saved or loaded; none while it is in no
+  // file as it stands (a recovered copy, a template).
+  std::optional<std::string> savedText;
   std::vector<std::unique_ptr<char[]>> commentBlocks;
 };
 
@@ -24,15 +29,23 @@ EditState& State() {
 }  // namespace
 
 void InitEdit() {
-  State().changed = false;
+  State().savedText.reset();
   State().commentBlocks.clear();
   ClearHistory();
   SetGlobalKeyHandler(GlobalKey);
 }
 
-bool CharacterChanged() { return State().changed; }
+bool CharacterChanged() {
+  const std::optional<std::string>& saved = State().savedText;
+  return !saved || CharacterSaveText() != *saved;
+}
 
-void SetChanged(bool changed) { State().changed = changed; }
+void SetChanged(bool changed) {
+  if (changed)
+    State().savedText.reset();
+  else
+    State().savedText = CharacterSaveText();
+}
 
 namespace edit_internal {
 

@@ -73,6 +73,10 @@ std::vector<std::string> StaleTemporaries(const std::string& path);
 // byte written as the UTF-8 of the character the screen shows for it.
 std::string XmlText(std::string_view text);
 
+// A file name as the screen shows it (and the tools write it): a name in UTF-8 in code page
+// 437; any other name as it is.
+std::string ShownFileName(std::string_view name);
+
 // Whether a character of a name must not stand in a file name made from it: "/" would leave
 // the directory, NUL would cut the name and control characters (ESC, BEL, ...) would act on a
 // terminal that lists it. Such characters become "_".

@@ -112,7 +112,7 @@ bool ListFiles(std::string_view title, std::string_view pattern, bool directorie
         PutText(" ");
       }
     }
-    const std::string_view shown = ShownName(names[i]);
+    const std::string shown(ShownName(ShownFileName(names[i])));
     PutText(shown);
     for (size_t width = shown.size(); width < 8; ++width) PutChar(' ');
   }

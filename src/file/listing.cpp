@@ -68,6 +68,8 @@ std::vector<std::string> MatchingFiles(std::string_view pattern, bool directorie
   return names;
 }
 
+std::string ShownFileName(std::string_view name) { return Utf8ToCp437(name); }
+
 std::string CurrentDirectoryText() {
   std::vector<char> buffer(256);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {

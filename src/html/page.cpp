@@ -61,7 +61,7 @@ std::string SheetFileName(std::string_view name) {
   std::string fileName(name);
   for (char& c : fileName)
     if (UnfitForFileName(c)) c = '_';
-  return fileName + ".htm";
+  return Cp437AsUtf8(fileName, false) + ".htm";
 }
 
 std::string SheetDocument(bool forWeb) {
@@ -82,7 +82,8 @@ void GenerateSheet(bool forWeb) {
   std::string fileName = SheetFileName(FieldText(TheCharacter().name));
   const std::string reason = StoreSheet(fileName, SheetDocument(forWeb));
   if (reason.empty())
-    ReportNote("HTML file \"" + fileName + "\" generated.");
+    ReportNote("HTML file \"" + ShownFileName(fileName) + "\" generated.");
   else
-    ReportAlert(Severity::error, "The HTML file \"" + fileName + "\" could not be written: " + reason);
+    ReportAlert(Severity::error, "The HTML file \"" + ShownFileName(fileName) +
+                                     "\" could not be written: " + reason);
 }

@@ -112,7 +112,7 @@ class CharacterCheck {
   }
 
   void Report(std::size_t line, const std::string& text) {
-    std::string place = loaded_.fileName;
+    std::string place = ShownFileName(loaded_.fileName);
     if (line != 0) {
       place += ':';
       place += std::to_string(line);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "character/character.h"
+#include "file/file.h"
 #include "html/html.h"
 #include "genre/genre.h"
 #include "json/json.h"
@@ -43,7 +44,8 @@ bool WriteToolOutput(const std::string& text, const std::optional<std::string>& 
   }
   const std::string fileName = output ? *output : defaultName;
   if (const std::string reason = StoreSheet(fileName, text); !reason.empty()) {
-    Complain("the " + std::string(what) + " \"" + fileName + "\" could not be written: " + reason);
+    Complain("the " + std::string(what) + " \"" + ShownFileName(fileName) +
+             "\" could not be written: " + reason);
     return false;
   }
   return true;

@@ -403,7 +403,7 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   // Nobody can answer the question about another genre, so it is not asked.
   const std::optional<std::string> stored = StoredGenre(loaded.fileName);
   if (stored && *stored != Genre().genreName) {
-    const std::string problem = loaded.fileName + ":2: the character was made with the genre \"" +
+    const std::string problem = ShownFileName(loaded.fileName) + ":2: the character was made with the genre \"" +
                                 *stored + "\", not \"" + Genre().genreName + "\"";
     if (genreProblem != nullptr)
       *genreProblem = problem;
@@ -415,7 +415,7 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   if (loadName == LoadFromPath::copyName) {
     copy.emplace(loaded.fileName, EndsWithIgnoringCase(loaded.fileName, ".TPL"));
     if (!copy->Ready()) {
-      Complain(loaded.fileName + " could not be read: " + std::strerror(errno));
+      Complain(ShownFileName(loaded.fileName) + " could not be read: " + std::strerror(errno));
       return false;
     }
   }
@@ -427,7 +427,7 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
   loaded.problems = TakeProblems();
   if (!read) {
     ShowLines(loaded.messages);
-    Complain(loaded.fileName + " could not be read");
+    Complain(ShownFileName(loaded.fileName) + " could not be read");
   }
   return read;
 }
@@ -445,24 +445,27 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
   if (IsFilePath(name)) {
     if (!IsRegularFile(name)) {
       struct stat status{};
-      Complain(stat(name.c_str(), &status) == 0 ? name + " could not be read: not a regular file"
-                                                : "there is no save file " + name);
+      const std::string shown = ShownFileName(name);
+      Complain(stat(name.c_str(), &status) == 0 ? shown + " could not be read: not a regular file"
+                                                : "there is no save file " + shown);
       return false;
     }
     loaded.fileName = name;
     loadName = std::string(LoadFromPath::copyName);
     const std::size_t slash = name.rfind('/');
-    templateName = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    templateName = ShownFileName(name.substr(slash == std::string::npos ? 0 : slash + 1));
     templateName.erase(std::min(templateName.size(), templateName.rfind('.')));
   } else {
     SetFieldText(character.name, name);
     const bool fromTemplate = !SaveFileExists();
     if (fromTemplate && !TemplateFileExists()) {
-      Complain("there is no " + SaveFileName(name, "SAV") + " nor " + SaveFileName(name, "TPL") +
+      Complain("there is no " + ShownFileName(SaveFileName(name, "SAV")) + " nor " +
+               ShownFileName(SaveFileName(name, "TPL")) +
                " in the current directory");
       return false;
     }
-    loaded.fileName = SaveFileName(name, fromTemplate ? "TPL" : "SAV");
+    const std::string_view extension = fromTemplate ? "TPL" : "SAV";
+    loaded.fileName = FindSaveFile(name, extension).value_or(SaveFileName(name, extension));
   }
   if (!ReadCharacter(loadName, loaded, genreProblem)) return false;
   // A template names no character; its sheet takes the name it was asked for.

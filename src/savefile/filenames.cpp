@@ -10,6 +10,7 @@
 #include "file/file.h"
 #include "savefile/internal.h"
 #include "savefile/savefile.h"
+#include "text/text.h"
 
 using namespace savefile_internal;
 
@@ -31,14 +32,17 @@ std::optional<std::string> ExistingFile(const std::string& name) {
 std::string TargetFile(const std::string& name) { return ExistingFile(name).value_or(name); }
 
 void ReportWriteFailure(const std::string& name, const std::string& reason) {
-  ReportAlert(Severity::error, "Could not write " + name + ": " + reason);
+  ReportAlert(Severity::error, "Could not write " + ShownFileName(name) + ": " + reason);
 }
 
 std::string TodayText() { return DateText(Today()); }
 
 }  // namespace savefile_internal
 
-std::string SaveFileName(std::string_view name, std::string_view extension) {
+namespace {
+
+// The file name in code page 437, as the name is held; its 8 characters are 8 bytes.
+std::string CodePageFileName(std::string_view name, std::string_view extension) {
   std::string fileName(name.substr(0, fileNameStemLength));
   fileName += '.';
   fileName += extension;
@@ -49,8 +53,19 @@ std::string SaveFileName(std::string_view name, std::string_view extension) {
   return fileName;
 }
 
+}  // namespace
+
+std::string SaveFileName(std::string_view name, std::string_view extension) {
+  return Cp437AsUtf8(CodePageFileName(name, extension), false);
+}
+
+std::optional<std::string> FindSaveFile(std::string_view name, std::string_view extension) {
+  if (std::optional<std::string> path = ExistingFile(SaveFileName(name, extension))) return path;
+  return ExistingFile(CodePageFileName(name, extension));
+}
+
 std::optional<std::string> ExistingSaveFile(std::string_view extension) {
-  return ExistingFile(SaveFileName(CurrentName(), extension));
+  return FindSaveFile(CurrentName(), extension);
 }
 
 bool SaveFileExists() { return ExistingSaveFile("SAV").has_value(); }
@@ -81,7 +96,8 @@ std::optional<std::string> OtherCharacterIn(const std::string& path, std::string
 bool IsFileOwnName(const std::string& path, std::string_view name) {
   const std::size_t slash = path.rfind('/');
   const std::string fileName = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  return EqualIgnoringCase(fileName.substr(0, fileName.rfind('.')), name);
+  // The listing shows a name in UTF-8 in the code page, as it is typed.
+  return EqualIgnoringCase(ShownFileName(fileName.substr(0, fileName.rfind('.'))), name);
 }
 
 

@@ -399,6 +399,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
 
   SaveFileReader reader(file, isTemplate);
   bool accepted = reader.Read();
+  if (accepted) RememberLoadedFile(path, file);
   std::fclose(file);
   if (!accepted) {
     SetAutoRecalc(true);
@@ -439,9 +440,9 @@ bool LoadCharacter() {
   const std::string name(FieldText(TheCharacter().name));
   PrintReading(name);
   bool isTemplate = false;
-  std::optional<std::string> path = ExistingFile(SaveFileName(name, "SAV"));
+  std::optional<std::string> path = FindSaveFile(name, "SAV");
   if (!path) {
-    path = ExistingFile(SaveFileName(name, "TPL"));
+    path = FindSaveFile(name, "TPL");
     isTemplate = true;
   }
   if (!path) return false;

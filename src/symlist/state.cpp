@@ -117,7 +117,6 @@ Window EquipmentBackdrop() {
 }
 
 void EquipmentStatusLine() {
-  RecalcAll();
   const Character& c = TheCharacter();
   SelectOutput(EquipmentBackdrop());
   ClearWindow();

@@ -130,18 +130,18 @@ class FilesTest(QuorvineTest):
         q.keys("Space")
         q.wait_for("Q-Quit from Quorvine")
         self.quit(q)
-        names = os.listdir(os.fsencode(self.characters))
-        self.assertIn("Jos\x82.SAV".encode("latin-1"), names)
-        self.assertIn(b"\r\nJos\x82\r\n", self.read(os.fsdecode(b"Jos\x82.SAV")))
-        for name in (b"Jos\x82.SVX", b"Jos\x82.htm"):
+        # The files are named in UTF-8, as ls shows them; the save file holds the code page.
+        names = os.listdir(self.characters)
+        self.assertIn("José.SAV", names)
+        self.assertIn(b"\r\nJos\x82\r\n", self.read("José.SAV"))
+        for name in ("José.SVX", "José.htm"):
             self.assertIn(name, names)
             checked = subprocess.run(["xmllint", "--noout", "--nonet", "--loaddtd",
-                                      os.path.join(os.fsencode(self.characters), name)],
+                                      os.path.join(self.characters, name)],
                                      capture_output=True, text=True)
             self.assertEqual(checked.returncode, 0, checked.stderr)
-        self.assertIn("<name>José</name>".encode(), self.read(os.fsdecode(b"Jos\x82.SVX")))
-        self.assertIn("<playerName>Zoë</playerName>".encode(),
-                      self.read(os.fsdecode(b"Jos\x82.SVX")))
+        self.assertIn("<name>José</name>".encode(), self.read("José.SVX"))
+        self.assertIn("<playerName>Zoë</playerName>".encode(), self.read("José.SVX"))
 
         # The name as the shell passes it (UTF-8) finds the character; a portrait named as the
         # screen spells the name is linked by an address that reaches it.
@@ -153,10 +153,21 @@ class FilesTest(QuorvineTest):
                                env={**os.environ, "QUORVINE_DIR": DATA}, capture_output=True,
                                timeout=60, stdin=subprocess.DEVNULL)
         self.assertEqual(sheet.returncode, 0, sheet.stderr)
-        text = self.read(os.fsdecode(b"Jos\x82.htm")).decode("utf-8")
+        text = self.read("José.htm").decode("utf-8")
         sources = re.findall(r'<img src="([^"]*)" alt="portrait of José"', text)
         self.assertEqual(sources, ["Jos%C3%A9.PNG"])
         self.assertTrue(os.path.isfile(self.path(urllib.parse.unquote(sources[0]))))
+
+        # A save file named in the code page, as earlier versions wrote it, is still found.
+        os.rename(self.path("José.SAV"), os.path.join(os.fsencode(self.characters), b"Jos\x82.SAV"))
+        sheet = subprocess.run([BINARY, "--sheet", "FANTASY", "José", "--text", "-o", "-"],
+                               cwd=self.characters, env={**os.environ, "QUORVINE_DIR": DATA},
+                               capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+        self.assertEqual((sheet.returncode, sheet.stderr), (0, b""))
+        self.assertIn("Character: José".encode(), sheet.stdout)
+        q = self.start("FANTASY", "José")
+        q.wait_for("Name: José", timeout=20)
+        self.quit(q)
 
     def test_kills_during_saves_leave_no_temporary_after_the_next_save(self):
         q = self.start("FANTASY")
@@ -278,6 +289,43 @@ class FilesTest(QuorvineTest):
         os.kill(self.program_pid(q), signal.SIGTERM)
         self.assertEqual(q.exit_status(), 1)
         self.assertFalse(os.path.exists(self.path("Tester.RCV")))
+
+    def test_two_copies_saving_one_character_ask_before_the_later_save_replaces_the_earlier(self):
+        self.write("Tester.SAV", save_file("Tester"))
+        first = self.start("FANTASY", "Tester")
+        first.wait_for("Q-Quit from Quorvine", timeout=20)
+        second = self.start("FANTASY", "Tester")
+        second.wait_for("Q-Quit from Quorvine", timeout=20)
+        self.raise_strength(second)
+        self.save(second)  # the file is still the one it loaded: no question
+        saved_by_second = self.read("Tester.SAV")
+        self.assertIn(b"\r\n11\r\n", saved_by_second)
+
+        first.keys("e")
+        first.wait_for("A-Edit attributes")
+        first.keys("a", "+", "+")
+        first.wait_for("+20  ST:  12")
+        first.keys("Escape", "Escape")
+        first.wait_for("Q-Quit from Quorvine")
+        first.keys("s")
+        first.wait_for("Tester.SAV was changed by another program since it was loaded. Replace")
+        first.wait_for("(y/n)?")
+        first.keys("n")
+        first.wait_for("Q-Quit from Quorvine")
+        self.assertEqual(self.read("Tester.SAV"), saved_by_second)
+        first.keys("q")
+        first.wait_for("quit? (y/n)")  # the changes are still unsaved
+        first.keys("n")
+        first.wait_for("Q-Quit from Quorvine")
+        first.keys("s")
+        first.wait_for("was changed by another program since it was loaded")
+        first.keys("y")
+        first.wait_for("Character saved to disk")
+        first.keys("Space")
+        first.wait_for("Q-Quit from Quorvine")
+        self.assertIn(b"\r\n12\r\n", self.read("Tester.SAV"))
+        self.quit(first)
+        self.quit(second)
 
     def test_every_ending_signal_from_outside_leaves_the_recovery_copy_and_no_temporary(self):
         self.write("Tester.SAV", save_file("Tester"))

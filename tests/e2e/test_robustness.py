@@ -138,7 +138,9 @@ class InterruptTest(RobustnessTest):
 
         def edit_list(q):
             new_character(q)
-            q.keys("e", "s")
+            q.keys("e", "a", "+")
+            q.wait_for("+10  ST:  11")
+            q.keys("Escape", "s")
             q.wait_for("skill categories shown")
             q.keys("C-c")
             q.wait_for("quit? (y/n)")

@@ -1,11 +1,12 @@
 """Saving, reloading, templates and the questions before unsaved changes are lost."""
 
 import os
+import shutil
 import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import QuorvineTest, answer, new_character, wait_for_all
+from e2e_support import DATA, QuorvineTest, answer, new_character, wait_for_all
 
 
 class SaveTest(QuorvineTest):
@@ -72,10 +73,11 @@ class SaveTest(QuorvineTest):
     def test_unsaved_changes_ask_before_switching_and_quitting(self):
         q = self.start("FANTASY")
         new_character(q)
-        # Entering any edit command counts as a change, even when nothing changes.
         q.keys("e")
         q.wait_for("A-Edit attributes")
-        q.keys("a", "Escape", "Escape")
+        q.keys("a", "+")
+        q.wait_for("+10  ST:  11")
+        q.keys("Escape", "Escape")
         q.wait_for("Q-Quit from Quorvine")
 
         q.keys("n")
@@ -94,12 +96,42 @@ class SaveTest(QuorvineTest):
         q.wait_for("Character/template name?")
         answer(q, "Character/template name?", "Tester")
         q.wait_for("Q-Quit from Quorvine")
+        # Entering a command without changing anything leaves nothing to lose.
         q.keys("e")
         q.wait_for("A-Edit attributes")
         q.keys("o", "Escape", "Escape", "q")
+        self.assertEqual(q.exit_status(), 0)
+
+    def test_a_save_inside_a_command_still_asks_about_the_changes_after_it(self):
+        shutil.copy(os.path.join(DATA, "characters", "Dana_Rey.SAV"), self.characters)
+        q = self.start("MODERN", "Dana_Rey")
+        q.wait_for("Q-Quit from Quorvine", timeout=20)
+        q.keys("e")
+        q.wait_for("A-Edit attributes")
+        q.keys("a", "M-s")
+        q.wait_for("Character saved to disk")
+        q.keys("Space", "-")
+        q.wait_for("ST:  10")
+        q.keys("M-x")
+        q.wait_for("ally want to quit? (y/n)")
+        q.keys("n", "M-s")
+        q.wait_for("Character saved to disk")
+        q.keys("Space")
+        saved = self.read("Dana_Rey.SAV")
+        self.assertEqual(saved.split(b"\r\n")[7], b"10")
+
+        # The same in a list: a save, a level bought, Ctrl-C.
+        q.keys("Escape", "s")
+        q.wait_for("skill categories shown")
+        q.keys("Enter")
+        q.wait_for("shown")
+        q.keys("M-s")
+        q.wait_for("Character saved to disk")
+        q.keys("Space", "Enter", "C-c")
         q.wait_for("ally want to quit? (y/n)")
         q.keys("y")
         self.assertEqual(q.exit_status(), 0)
+        self.assertEqual(self.read("Dana_Rey.SAV"), saved)
 
     def test_the_xml_export_escapes_markup_in_names(self):
         name, player = "A&B<C>\"D'E", "P&\"<>'"

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <unistd.h>
+
 #include "character/character.h"
 #include "display/display.h"
 #include "edit/edit.h"
@@ -43,3 +45,16 @@ bool EditTest::Showed(std::string_view text) const {
 }
 
 std::string Extended(char scanCode) { return std::string(1, '\0') + scanCode; }
+
+InTemporaryDirectory::InTemporaryDirectory()
+    : previous_(std::filesystem::current_path()),
+      directory_(std::filesystem::temp_directory_path() /
+                 ("edit_tests_" + std::to_string(getpid()))) {
+  std::filesystem::create_directories(directory_);
+  std::filesystem::current_path(directory_);
+}
+
+InTemporaryDirectory::~InTemporaryDirectory() {
+  std::filesystem::current_path(previous_);
+  std::filesystem::remove_all(directory_);
+}

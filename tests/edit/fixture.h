@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,3 +30,16 @@ class EditTest : public ::testing::Test {
 
 // Extended-key text for PushKeys.
 std::string Extended(char scanCode);
+
+// Runs a test body in a fresh temporary directory.
+class InTemporaryDirectory {
+ public:
+  InTemporaryDirectory();
+  ~InTemporaryDirectory();
+  InTemporaryDirectory(const InTemporaryDirectory&) = delete;
+  InTemporaryDirectory& operator=(const InTemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return directory_; }
+
+ private:
+  std::filesystem::path previous_, directory_;
+};

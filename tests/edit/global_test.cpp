@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "display/display.h"
 #include "edit/edit.h"
 #include "genre/genre.h"
@@ -48,26 +46,6 @@ TEST_F(GlobalKeyTest, AltXWithChangesAsksAndStaysOnOtherKeys) {
   EXPECT_TRUE(Showed("ally want to quit? (y/n)"));
   EXPECT_TRUE(CharacterChanged());
 }
-
-// Runs a test body in a fresh temporary directory.
-class InTemporaryDirectory {
- public:
-  InTemporaryDirectory()
-      : previous_(std::filesystem::current_path()),
-        directory_(std::filesystem::temp_directory_path() /
-                   ("edit_tests_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
-  }
-  ~InTemporaryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-  const std::filesystem::path& path() const { return directory_; }
-
- private:
-  std::filesystem::path previous_, directory_;
-};
 
 TEST_F(GlobalKeyTest, AltSSavesAndClearsChanged) {
   InTemporaryDirectory directory;

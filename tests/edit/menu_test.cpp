@@ -13,17 +13,20 @@ using namespace std::string_literals;
 
 using EditMenuTest = EditTest;
 
-TEST_F(EditMenuTest, EveryCommandSetsChangedEvenWithoutAChange) {
+// Only a change counts: entering a command and leaving it leaves nothing to lose.
+TEST_F(EditMenuTest, ChangedOnlyByWhatChangesTheCharacter) {
   struct Case {
     const char* name;
     std::string keys;
     bool changed;
   } const cases[] = {
       {"EscOnly", "\x1b", false},
-      {"Attributes", "A\x1b\x1b", true},
-      {"Magic", "M\x1b\x1b", true},
-      {"Others", "O\x1b\x1b", true},
-      {"Advantages", "V\x1b\x1b", true},
+      {"Attributes", "A\x1b\x1b", false},
+      {"Magic", "M\x1b\x1b", false},
+      {"Others", "O\x1b\x1b", false},
+      {"Advantages", "V\x1b\x1b", false},
+      {"RaisedST", "A+\x1b\x1b", true},
+      {"RaisedAndLoweredST", "A+-\x1b\x1b", false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -7,8 +7,6 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "character/character.h"
 #include "edit/edit.h"
 #include "menu/menu.h"
@@ -57,25 +55,6 @@ std::string WholeCharacter() {
     text += std::string(e->counter->name) + "=" + std::to_string(e->count) + "\n";
   return text;
 }
-
-// Runs a test body in a fresh temporary directory.
-class InTemporaryDirectory {
- public:
-  InTemporaryDirectory()
-      : previous_(std::filesystem::current_path()),
-        directory_(std::filesystem::temp_directory_path() /
-                   ("undo_tests_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
-  }
-  ~InTemporaryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-
- private:
-  std::filesystem::path previous_, directory_;
-};
 
 class UndoTest : public EditTest {
  protected:
@@ -291,7 +270,7 @@ TEST_F(UndoTest, ChangedIsClearExactlyAtWhatWasSavedOrLoaded) {
   InTemporaryDirectory directory;
   SetFieldText(c().name, "Keeper");
   Key("Torch", SymbolKind::equipment, '+');
-  SetChanged(true);
+  ASSERT_TRUE(CharacterChanged());
   PushKeys(" ");
   GlobalKey(::Key::Alt('S'), attributeEditorContext);  // saves
   ASSERT_FALSE(CharacterChanged());
@@ -316,7 +295,7 @@ TEST_F(UndoTest, ChangedIsClearExactlyAtWhatWasSavedOrLoaded) {
   EXPECT_TRUE(Showed("Nothing to undo"));
   EXPECT_EQ(WholeCharacter(), loaded);
   Key("Acute Hearing", SymbolKind::advantage, '+');
-  SetChanged(true);
+  EXPECT_TRUE(CharacterChanged());
   Press(ScanCode::AltU);
   EXPECT_FALSE(CharacterChanged());
   EXPECT_EQ(WholeCharacter(), loaded);

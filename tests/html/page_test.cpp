@@ -121,7 +121,7 @@ TEST_F(PageTest, WholeSheetIsWellFormed) {
   }
 }
 
-TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
+TEST_F(PageTest, FileNameStaysInTheCurrentDirectoryAndIsUtf8) {
   struct Case {
     std::string_view name;
     const char* file;
@@ -132,6 +132,7 @@ TEST_F(PageTest, FileNameStaysInTheCurrentDirectory) {
       {"/etc/x", "_etc_x.htm"},
       {std::string_view("a\0b", 3), "a_b.htm"},
       {"\x1b[2JB\ax\t\x7f", "_[2JB_x__.htm"},
+      {"Jos\x82 Fa\xa4" "ez", "Jos\xc3\xa9 Fa\xc3\xb1" "ez.htm"},
   };
   for (const Case& test : cases) EXPECT_EQ(SheetFileName(test.name), test.file) << test.file;
 

@@ -371,6 +371,19 @@ TEST_F(ReaderTest, LongLinesAreCutAndGoOnAsTheNextLine) {
   EXPECT_NE(Taken("Luck", SymbolKind::advantage), nullptr);
 }
 
+// Files are named in UTF-8; earlier versions wrote the code page byte (0x82 for the e acute).
+TEST_F(ReaderTest, AFileNamedInTheCodePageIsStillFound) {
+  WriteFile("Jos\x82.SAV", Head() + "d     1      0 Greed\r\n");
+  ASSERT_TRUE(Load("Jos\x82"));
+  EXPECT_NE(Taken("Greed", SymbolKind::disadvantage), nullptr);
+  EXPECT_EQ(FindSaveFile("Jos\x82", "SAV"), "Jos\x82.SAV");
+  // Once the character is saved under the UTF-8 name, that file is the one read.
+  WriteFile("Jos\xc3\xa9.SAV", Head() + "a     1      0 Luck\r\n");
+  ASSERT_TRUE(Load("Jos\x82"));
+  EXPECT_NE(Taken("Luck", SymbolKind::advantage), nullptr);
+  EXPECT_EQ(Taken("Greed", SymbolKind::disadvantage), nullptr);
+}
+
 TEST_F(ReaderTest, MissingFileLoadsNothing) {
   SetFieldText(c().name, "Nobody");
   EXPECT_FALSE(SaveFileExists());
@@ -387,10 +400,11 @@ TEST_F(ReaderTest, ListingNamesSavesAndTemplates) {
   EXPECT_FALSE(ScreenShows("No characters"));
   WriteFile("Bob.SAV", "");
   WriteFile("Ann.TPL", "");
+  WriteFile("Jos\xc3\xa9.SAV", "");
   ResetWio();
   ListSavedCharacters(false);
   EXPECT_TRUE(ScreenShows("Character save files in "));
-  EXPECT_TRUE(ScreenShows("  Bob     "));
+  EXPECT_TRUE(ScreenShows("  Bob      Jos\x82    "));
   EXPECT_TRUE(ScreenShows("Character template files in "));
   EXPECT_TRUE(ScreenShows("  Ann     "));
 }
