@@ -113,9 +113,13 @@ namespace {
 bool MayReplace(const std::string& path, std::string_view name) {
   std::optional<std::string> other = OtherCharacterIn(path, name);
   if (!other) return true;
-  const char key = TheRulesDialogue().AskKey(ShownFileName(path) + " holds the character " +
-                                             *other + ". Replace it (y/n)?");
-  return key == 'y' || key == 'Y';
+  const std::string file = ShownFileName(path);
+  const char key =
+      TheRulesDialogue().AskKey(file + " holds the character " + *other + ". Replace it (y/n)?");
+  if (key == 'y' || key == 'Y') return true;
+  ReportNote(std::string(name) + " was not saved: " + file + " holds " + *other +
+             ". R renames this character.");
+  return false;
 }
 
 }  // namespace
