@@ -233,12 +233,9 @@ Symbol* LookupOrDefine(std::string_view name, SymbolKind kind) {
 }
 
 Symbol* LookupReference(std::string_view name, SymbolKind first, SymbolKind partner) {
-  // Lookup (name, first) answers whenever the newest symbol of the name is of the first kind
-  // or a placeholder, which the name index tells without reading the symbol.
-  if (Symbol* found = Lookup(name, first, nullptr)) return found;
-  if (partner != SymbolKind::unknown)
-    if (Symbol* found = Lookup(name, partner, nullptr)) return found;
-  if (Symbol* newest = Lookup(name, SymbolKind::unknown, nullptr)) return newest;
+  // The first kind answers whenever the newest symbol of the name is of that kind or a
+  // placeholder, which the name index tells without reading the symbol.
+  if (Symbol* found = LookupEither(name, first, partner)) return found;
   return DefineForReference(name, SymbolKind::unknown);
 }
 

@@ -399,6 +399,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
 
   SaveFileReader reader(file, isTemplate);
   bool accepted = reader.Read();
+  if (accepted) RememberLoadedFile(path, file);
   std::fclose(file);
   if (!accepted) {
     SetAutoRecalc(true);

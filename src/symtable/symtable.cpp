@@ -312,6 +312,21 @@ Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
   return nullptr;
 }
 
+Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner) {
+  const symtable::NameIndex& byName = Table().byName;
+  const symtable::NameIndex::Found found = byName.Newest(StoredName(name));
+  auto ofKind = [&](SymbolKind kind) -> Symbol* {
+    if (found.newest != nullptr && KindMatches(kind, found.kind)) return found.newest;
+    for (Symbol* symbol = found.newest; symbol != nullptr; symbol = byName.Older(symbol))
+      if (KindMatches(kind, symbol->kind)) return symbol;
+    return nullptr;
+  };
+  if (Symbol* symbol = ofKind(first)) return symbol;
+  if (partner != SymbolKind::unknown)
+    if (Symbol* symbol = ofKind(partner)) return symbol;
+  return found.newest;
+}
+
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   TableState& table = Table();
   const std::string_view stored = StoredName(name);

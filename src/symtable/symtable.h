@@ -152,6 +152,9 @@ uint16_t HashName(std::string_view name);
 // Newest first in the name's bucket; kind unknown and category none are wildcards, a
 // placeholder matches any kind, an item without category any category.
 Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category = nullptr);
+// The first of Lookup(name, first), Lookup(name, partner) (unless partner is unknown) and
+// Lookup(name, unknown), from one probe of the name index.
+Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner);
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so

@@ -37,8 +37,8 @@ class Key {
   static constexpr Key Extended(char scanCode) { return Key(0, scanCode); }
   // Alt and a letter of either case.
   static constexpr Key Alt(char letter) {
-    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-    return upper >= 'A' && upper <= 'Z' ? Extended(letterScanCodes[upper - 'A']) : Key();
+    const Key folded = Character(letter).Upper();
+    return folded.IsLetter() ? Extended(letterScanCodes[folded.character_ - 'A']) : Key();
   }
   // The key of the two reads: a character, or 0 followed by a scan code.
   static constexpr Key FromReads(char first, char second) {
@@ -68,8 +68,8 @@ class Key {
   }
   // a to z folded to upper case; every other key stays.
   constexpr Key Upper() const {
-    return character_ >= 'a' && character_ <= 'z' ? Character(static_cast<char>(character_ - 'a' + 'A'))
-                                                 : *this;
+    if (character_ < 'a' || character_ > 'z') return *this;
+    return Character(static_cast<char>(character_ - 'a' + 'A'));
   }
   // Whether a table row of this key takes the key pressed.
   constexpr bool Takes(Key pressed) const {
@@ -89,9 +89,9 @@ class Key {
 
 // The keys the screens bind by name.
 namespace Keys {
-inline constexpr Key Enter = Key::Character(KeyCode::enter), Escape = Key::Character(KeyCode::escape),
-                     Tab = Key::Character(KeyCode::tab), Space = Key::Character(' '),
-                     Backspace = Key::Character(KeyCode::backspace);
+inline constexpr Key Enter = Key::Character(KeyCode::enter),
+                     Escape = Key::Character(KeyCode::escape), Tab = Key::Character(KeyCode::tab),
+                     Space = Key::Character(' '), Backspace = Key::Character(KeyCode::backspace);
 inline constexpr Key F1 = Key::Extended(ScanCode::F1), Home = Key::Extended(ScanCode::Home),
                      End = Key::Extended(ScanCode::End), Up = Key::Extended(ScanCode::Up),
                      Down = Key::Extended(ScanCode::Down), PgUp = Key::Extended(ScanCode::PgUp),
@@ -111,13 +111,15 @@ struct KeyBinding {
 
 // The first row of the table that takes the key; null when none does.
 template <typename Command>
-constexpr const KeyBinding<Command>* FindBinding(std::span<const KeyBinding<Command>> table, Key key) {
+constexpr const KeyBinding<Command>* FindBinding(std::span<const KeyBinding<Command>> table,
+                                                 Key key) {
   for (const KeyBinding<Command>& row : table)
     if (row.key.Takes(key)) return &row;
   return nullptr;
 }
 template <typename Command, std::size_t size>
-constexpr const KeyBinding<Command>* FindBinding(const KeyBinding<Command> (&table)[size], Key key) {
+constexpr const KeyBinding<Command>* FindBinding(const KeyBinding<Command> (&table)[size],
+                                                 Key key) {
   return FindBinding(std::span<const KeyBinding<Command>>(table), key);
 }
 

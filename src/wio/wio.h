@@ -1,7 +1,8 @@
 #pragma once
 
-// The console: overlapping framed windows over a cell buffer, keys as PC character/scan-code
-// pairs. Texts are code page 437 bytes; the terminal back end shows them as Unicode.
+// The console: overlapping framed windows over a cell buffer, keys as `Key` values made from the
+// PC's character/scan-code pairs (wio/key.h). Texts are code page 437 bytes; the terminal back
+// end shows them as Unicode.
 
 #include <cstdint>
 #include <cstdio>

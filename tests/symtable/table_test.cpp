@@ -350,8 +350,8 @@ TEST_F(SymbolTableTest, UserItemFindsDataItemsAndTurnsPlaceholdersIntoItems) {
 }
 
 // The name index answers for the buckets: after random definitions, redefinitions of
-// placeholders and kind changes (past the index's growth), Lookup agrees with a walk of the
-// name's bucket, newest first.
+// placeholders and kind changes (past the index's growth), Lookup and LookupEither agree with
+// a walk of the name's bucket, newest first.
 TEST_F(SymbolTableTest, LookupAgreesWithTheBucketsAfterRandomChanges) {
   const auto bucketLookup = [](const std::string& name, SymbolKind kind, Symbol* category) {
     for (Symbol* s = BucketHead(HashName(name)); s != nullptr; s = s->hashNext) {
@@ -380,6 +380,16 @@ TEST_F(SymbolTableTest, LookupAgreesWithTheBucketsAfterRandomChanges) {
       for (Symbol* category : categories) {
         const auto kind = static_cast<SymbolKind>(k);
         if (Lookup(name, kind, category) != bucketLookup(name, kind, category)) return false;
+      }
+    // One probe for a reference of two kinds: the first lookup of the three that answers.
+    for (int k = 0; k < symbolKindCount; ++k)
+      for (SymbolKind partner : {SymbolKind::unknown, SymbolKind::skill, SymbolKind::bonus}) {
+        const auto first = static_cast<SymbolKind>(k);
+        Symbol* expected = bucketLookup(name, first, nullptr);
+        if (expected == nullptr && partner != SymbolKind::unknown)
+          expected = bucketLookup(name, partner, nullptr);
+        if (expected == nullptr) expected = bucketLookup(name, SymbolKind::unknown, nullptr);
+        if (LookupEither(name, first, partner) != expected) return false;
       }
     return true;
   };
