@@ -430,7 +430,7 @@ TEST_F(SampleGenre, LoadedLevelsAreThoseOfTheSettledPasses) {
   std::filesystem::current_path(QUORVINE_FIXTURES "/sampledata");
   NewCharacter(false);
   SetFieldText(TheCharacter().name, "Everything");
-  const bool loaded = LoadCharacter();
+  const bool loaded = LoadCharacter("Everything");
   std::filesystem::current_path(previous);
   ASSERT_TRUE(loaded);
 
