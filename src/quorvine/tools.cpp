@@ -420,10 +420,9 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
       return false;
     }
   }
-  SetFieldText(TheCharacter().name, loadName);
   TakeConsoleLines();
   TakeProblems();
-  const bool read = LoadCharacter();
+  const bool read = LoadCharacter(loadName);
   loaded.messages = TakeConsoleLines();
   loaded.problems = TakeProblems();
   if (!read) {

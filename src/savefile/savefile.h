@@ -27,9 +27,10 @@ void ForgetKnownSaveFiles();
 // Writes the XML export of the character to the named file; false with an alert on failure.
 bool WriteXmlExport(const std::string& fileName);
 
-// Reads NAME.SAV, else NAME.TPL, for the character's current name into the character; false
-// when there is no file, the flag is bad or too old, or the user declined another genre.
-bool LoadCharacter();
+// Reads NAME.SAV, else NAME.TPL, of the name given into the character; false (the reasons
+// reported as diagnostics) when there is no file, the flag is bad or too old, or the user
+// declined another genre.
+bool LoadCharacter(std::string_view name);
 // Whether NAME.SAV, resp. NAME.TPL, exists for the character's current name.
 bool SaveFileExists();
 bool TemplateFileExists();

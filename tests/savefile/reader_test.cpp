@@ -286,7 +286,7 @@ TEST_F(ReaderTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo("Bob.SAV", 0644), 0);
   SetFieldText(c().name, "Bob");
   EXPECT_TRUE(SaveFileExists());
-  EXPECT_FALSE(LoadCharacter());
+  EXPECT_FALSE(LoadCharacter("Bob"));
   // The message is a line of its own: what follows starts the next line.
   PutText("Next");
   EXPECT_TRUE(ScreenShows("Could not read Bob.SAV: not a regular file  "));
@@ -388,7 +388,7 @@ TEST_F(ReaderTest, MissingFileLoadsNothing) {
   SetFieldText(c().name, "Nobody");
   EXPECT_FALSE(SaveFileExists());
   EXPECT_FALSE(TemplateFileExists());
-  EXPECT_FALSE(LoadCharacter());
+  EXPECT_FALSE(LoadCharacter("Nobody"));
 }
 
 TEST_F(ReaderTest, ListingNamesSavesAndTemplates) {
