@@ -71,7 +71,7 @@ void CheckSavedCharacterReloads() {
   const std::string name(FieldText(TheCharacter().name));
   NewCharacter(false);
   SetFieldText(TheCharacter().name, name);
-  if (!LoadCharacter() || !SameCharacter(*loaded, *TakeSnapshot())) {
+  if (!LoadCharacter(name) || !SameCharacter(*loaded, *TakeSnapshot())) {
     std::fputs("savefile_fuzz: the saved character does not load as it was\n", stderr);
     std::abort();
   }
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearScratchDirectory();
   if (!fuzz::WriteInput(size % 2 == 1 ? "FUZZ.TPL" : "FUZZ.SAV", data, size)) return 0;
   SetFieldText(TheCharacter().name, "FUZZ");
-  if (LoadCharacter()) {
+  if (LoadCharacter("FUZZ")) {
     CheckSavedCharacterReloads();
     ResetHtml();
     GenerateSheet(false);

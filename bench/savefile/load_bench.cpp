@@ -204,7 +204,7 @@ void LoadChecked(int items) {
   NewCharacter(false);
   SetFieldText(TheCharacter().name, CharacterName(items));
   keyWaits = 0;
-  if (!LoadCharacter()) Fail("LoadCharacter refused " + SaveFileName(CharacterName(items), "SAV"));
+  if (!LoadCharacter(CharacterName(items))) Fail("LoadCharacter refused " + SaveFileName(CharacterName(items), "SAV"));
   if (keyWaits != 0) Fail("loading " + CharacterName(items) + " asked for a key");
   for (int row = 0; row < 25; ++row) {
     const std::string line = ScreenLine(row);
@@ -298,7 +298,7 @@ void BM_LoadCharacter(benchmark::State& state) {
   LoadChecked(items);
   for (auto _ : state) {
     SetFieldText(TheCharacter().name, CharacterName(items));
-    if (!LoadCharacter()) state.SkipWithError("the save file was refused");
+    if (!LoadCharacter(CharacterName(items))) state.SkipWithError("the save file was refused");
   }
   state.SetBytesProcessed(
       state.iterations() *

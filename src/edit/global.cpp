@@ -37,10 +37,6 @@ bool CoversAttributes(uint8_t context) {
          context == static_cast<uint8_t>(SymbolKind::equipment);
 }
 
-}  // namespace
-
-namespace {
-
 // An Alt-key command, given the context of the screen it was pressed on.
 using GlobalCommand = void (*)(uint8_t context);
 

@@ -98,7 +98,7 @@ Chosen TakeTypedName(const std::string& name) {
       StartNewCharacter(name);
       return Chosen::asSaved;
     }
-    if (LoadCharacter()) {
+    if (LoadCharacter(name)) {
       HideCursor();
       return Chosen::asSaved;
     }
@@ -106,7 +106,7 @@ Chosen TakeTypedName(const std::string& name) {
     return Chosen::none;
   }
   if (TemplateFileExists()) {
-    if (LoadCharacter()) {
+    if (LoadCharacter(name)) {
       RenameCharacter();
       return Chosen::unsaved;
     }
@@ -157,7 +157,7 @@ Chosen ChooseOrStartCharacter(bool useCommandLine) {
         StartNewCharacter(name);
         return Chosen::asSaved;
       }
-      if (LoadCharacter()) return Chosen::asSaved;
+      if (LoadCharacter(name)) return Chosen::asSaved;
     }
   }
   if (!useCommandLine) {

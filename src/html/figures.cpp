@@ -188,14 +188,17 @@ std::string BlockText() {
   return block ? CountText(*block) : std::string("__/__");
 }
 
+std::optional<int16_t> WeaponParry(const ListedWeapon& weapon) {
+  if (weapon.record->skill == nullptr || weapon.record->Acc != noAccuracy) return std::nullopt;
+  return Clamped(int32_t{WeaponSkillLevel(weapon.item)} / 2 +
+                 BonusTotalInteger(opAdd, "Active Defense Bonus"));
+}
+
 std::optional<int16_t> BestParry() {
   std::optional<int16_t> best;
-  for (const ListedWeapon& weapon : AllWeapons()) {
-    if (weapon.record->skill == nullptr || weapon.record->Acc != noAccuracy) continue;
-    const int16_t parry = Clamped(int32_t{WeaponSkillLevel(weapon.item)} / 2 +
-                                  BonusTotalInteger(opAdd, "Active Defense Bonus"));
-    if (!best || parry > *best) best = parry;
-  }
+  for (const ListedWeapon& weapon : AllWeapons())
+    if (const std::optional<int16_t> parry = WeaponParry(weapon); parry && (!best || *parry > *best))
+      best = parry;
   return best;
 }
 

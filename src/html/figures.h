@@ -66,8 +66,7 @@ std::vector<DamageLine> DamageLines(const BasicDamageResult& damage);
 std::optional<int16_t> BlockValue();
 // The Block cell before " +PD": BlockValue, or "__/__" without one.
 std::string BlockText();
-// The best Parry of the weapons: half the skill level of each melee weapon (one without Acc)
-// that has a skill, with the active defence bonus; none without such a weapon.
+// The best WeaponParry of the weapons; none without a weapon that parries.
 std::optional<int16_t> BestParry();
 
 // A column of the passive defences: hit locations, to-hit and roll texts, DR added.
@@ -103,6 +102,9 @@ struct OptionalColumns {
   bool rateOfFire = false;
 };
 OptionalColumns ShownColumns(const std::vector<ListedWeapon>& weapons);
+// A weapon's Parry: half the level of its skill, with the active defence bonus as Block has
+// it, for a melee weapon (one without Acc) that has a skill; none for any other.
+std::optional<int16_t> WeaponParry(const ListedWeapon& weapon);
 // The texts of a weapon row, with the damage worked out from the sheet's basic damage.
 struct WeaponCells {
   std::string label, damage, skill, accuracy, recoil, malfunction, rateOfFire;

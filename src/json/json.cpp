@@ -42,6 +42,12 @@ Json NumberOrNull(const std::optional<Number>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
+// Without a surname the sheet's full name ends in a blank.
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 Json NameBlock(const Character& c) {
   Json appearance = Json::object();
   for (int i = 0; i < appearanceCount; ++i)
@@ -50,7 +56,7 @@ Json NameBlock(const Character& c) {
       {"title", Text(FieldText(c.namePrefix))},
       {"name", Text(FieldText(c.name))},
       {"surname", Text(FieldText(c.nameSuffix))},
-      {"fullName", Text(sheet::FullNameText(c))},
+      {"fullName", Text(WithoutTrailingBlanks(sheet::FullNameText(c)))},
       {"player", Text(FieldText(c.playerName))},
       {"template", c.isTemplate},
       {"created", Text(FieldText(c.dateCreated))},

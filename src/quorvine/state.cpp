@@ -10,6 +10,7 @@
 #include "help/help.h"
 #include "html/html.h"
 #include "qstorage/qstorage.h"
+#include "savefile/savefile.h"
 #include "symlist/symlist.h"
 #include "wio/wio.h"
 
@@ -35,4 +36,5 @@ void ResetProgramState() {
   InitSymlist();
   InitDisplay();
   ResetHtml();
+  ForgetKnownSaveFiles();
 }

@@ -106,15 +106,16 @@ struct CommandEntry {
 const std::vector<CommandEntry>& Commands() {
   constexpr std::size_t many = static_cast<std::size_t>(-1);
   static const std::vector<CommandEntry> commands = {
-      {"--sheet", ToolCommand::sheet, "GENRE NAME... [--web | --text] [-o FILE | -o -]", 1, many, {"--web", "--text", "-o"},
-       RunSheet},
+      {"--sheet", ToolCommand::sheet, "GENRE NAME... [--web | --text] [-o FILE | -o -]", 1,
+       many, {"--web", "--text", "-o"}, RunSheet},
       {"--diff", ToolCommand::diff, "GENRE A B", 2, 2, {}, RunDiff},
       {"--check", ToolCommand::check,
        "GENRE [NAME...] [--budget POINTS] [--disadvantage-limit POINTS] [--quirk-limit N]", 0, many,
        {"--budget", "--disadvantage-limit", "--quirk-limit"}, RunCheck},
       {"--explain", ToolCommand::explain, "GENRE NAME", 1, 1, {}, RunExplain},
-      {"--json", ToolCommand::json, "GENRE NAME", 1, 1, {"-o"}, RunJson},
-      {"--roster", ToolCommand::roster, "GENRE NAME...", 1, many, {"--text", "-o"}, RunRoster},
+      {"--json", ToolCommand::json, "GENRE NAME [-o FILE | -o -]", 1, 1, {"-o"}, RunJson},
+      {"--roster", ToolCommand::roster, "GENRE NAME... [--text] [-o FILE | -o -]", 1, many,
+       {"--text", "-o"}, RunRoster},
   };
   return commands;
 }
@@ -419,10 +420,9 @@ bool ReadCharacter(const std::string& loadName, LoadedCharacter& loaded, std::st
       return false;
     }
   }
-  SetFieldText(TheCharacter().name, loadName);
   TakeConsoleLines();
   TakeProblems();
-  const bool read = LoadCharacter();
+  const bool read = LoadCharacter(loadName);
   loaded.messages = TakeConsoleLines();
   loaded.problems = TakeProblems();
   if (!read) {

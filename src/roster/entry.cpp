@@ -59,6 +59,8 @@ RosterEntry RosterEntryOf() {
   RosterEntry entry;
   entry.name = FieldText(c.name);
   entry.fullName = FullNameText(c);
+  // Without a surname the sheet's text ends in a blank.
+  while (!entry.fullName.empty() && entry.fullName.back() == ' ') entry.fullName.pop_back();
   entry.player = FieldText(c.playerName);
   entry.points = RealText(0, 1, PointsByKind(SymbolKind::unknown));
   std::copy(std::begin(c.attributes), std::end(c.attributes), entry.attributes);

@@ -38,6 +38,13 @@ std::optional<std::string> ExistingFile(const std::string& name);
 std::string TargetFile(const std::string& name);
 // The alert "Could not write NAME: REASON".
 void ReportWriteFailure(const std::string& name, const std::string& reason);
+// The bytes of a save or template file as this program loaded it (the open file, read again
+// from its start) or saved it, and whether the file at the path no longer holds them: another
+// program has written it since. A file never loaded or saved here, or one that is gone, has not
+// changed.
+void RememberLoadedFile(const std::string& path, std::FILE* file);
+void RememberSavedFile(const std::string& path, std::string_view bytes);
+bool ChangedSinceKnown(const std::string& path);
 // Today's date as MM/DD/YY from the save date source.
 std::string TodayText();
 

@@ -399,6 +399,7 @@ bool LoadCharacterFile(const std::string& path, bool isTemplate) {
 
   SaveFileReader reader(file, isTemplate);
   bool accepted = reader.Read();
+  if (accepted) RememberLoadedFile(path, file);
   std::fclose(file);
   if (!accepted) {
     SetAutoRecalc(true);
@@ -435,9 +436,8 @@ void PrintReading(const std::string& name) {
 
 }  // namespace
 
-bool LoadCharacter() {
-  const std::string name(FieldText(TheCharacter().name));
-  PrintReading(name);
+bool LoadCharacter(std::string_view name) {
+  PrintReading(std::string(name));
   bool isTemplate = false;
   std::optional<std::string> path = FindSaveFile(name, "SAV");
   if (!path) {

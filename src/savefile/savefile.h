@@ -17,16 +17,20 @@ std::optional<std::string> FindSaveFile(std::string_view name, std::string_view 
 // The save or template file of the character as it would be written, for comparisons.
 std::string CharacterSaveText();
 // Writes NAME.TPL (asTemplate) or NAME.SAV together with NAME.SVX, then says so. When the file
-// holds another character it asks first; false when the user keeps it, or, with an alert
+// holds another character, or another program has written it since this one last loaded or
+// saved it, it asks first; false when the user keeps it, or, with an alert
 // naming the file and the reason, when it could not be written (it is then left as it was).
 // True, with an alert, when only NAME.SVX failed. A saved character's recovery file goes.
 bool SaveCharacter(bool asTemplate);
+// Forgets which save and template files this program loaded and saved (program start, tests).
+void ForgetKnownSaveFiles();
 // Writes the XML export of the character to the named file; false with an alert on failure.
 bool WriteXmlExport(const std::string& fileName);
 
-// Reads NAME.SAV, else NAME.TPL, for the character's current name into the character; false
-// when there is no file, the flag is bad or too old, or the user declined another genre.
-bool LoadCharacter();
+// Reads NAME.SAV, else NAME.TPL, of the name given into the character; false (the reasons
+// reported as diagnostics) when there is no file, the flag is bad or too old, or the user
+// declined another genre.
+bool LoadCharacter(std::string_view name);
 // Whether NAME.SAV, resp. NAME.TPL, exists for the character's current name.
 bool SaveFileExists();
 bool TemplateFileExists();

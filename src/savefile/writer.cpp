@@ -108,14 +108,23 @@ std::string SaveFileText() {
 
 namespace {
 
-// Whether the save may replace the file: yes unless it holds another character and the user
-// keeps it.
+// Whether the save may replace the file: yes unless another program has written it since this
+// one loaded or saved it, or it holds another character, and the user keeps it.
 bool MayReplace(const std::string& path, std::string_view name) {
+  const std::string file = ShownFileName(path);
+  if (ChangedSinceKnown(path)) {
+    const char key = TheRulesDialogue().AskKey(
+        file + " was changed by another program since it was loaded. Replace it (y/n)?");
+    return key == 'y' || key == 'Y';
+  }
   std::optional<std::string> other = OtherCharacterIn(path, name);
   if (!other) return true;
-  const char key = TheRulesDialogue().AskKey(ShownFileName(path) + " holds the character " +
-                                             *other + ". Replace it (y/n)?");
-  return key == 'y' || key == 'Y';
+  const char key =
+      TheRulesDialogue().AskKey(file + " holds the character " + *other + ". Replace it (y/n)?");
+  if (key == 'y' || key == 'Y') return true;
+  ReportNote(std::string(name) + " was not saved: " + file + " holds " + *other +
+             ". R renames this character.");
+  return false;
 }
 
 }  // namespace
@@ -129,7 +138,8 @@ bool SaveCharacter(bool asTemplate) {
   if (!MayReplace(saveFile.Path(), name)) return false;
   // Both files are written and synced before either is renamed, so the export is never a save
   // behind; the save file is the one that counts.
-  if (!saveFile.Write(SaveFileText())) {
+  const std::string saveText = SaveFileText();
+  if (!saveFile.Write(saveText)) {
     ReportWriteFailure(saveFile.Path(), saveFile.Reason());
     return false;
   }
@@ -138,6 +148,7 @@ bool SaveCharacter(bool asTemplate) {
     ReportWriteFailure(saveFile.Path(), saveFile.Reason());
     return false;
   }
+  RememberSavedFile(saveFile.Path(), saveText);
   RemoveRecoveryFile();
   if (!exportWritten || !exportFile.Commit()) {
     ReportAlert(Severity::error, ShownFileName(saveFile.Path()) + " was saved, but " +

@@ -95,20 +95,29 @@ void DamageAndWeapons(SheetText& out, const BasicDamageResult& damage) {
   const std::vector<ListedWeapon> weapons = ListedWeapons();
   if (weapons.empty()) return;
   const OptionalColumns shown = ShownColumns(weapons);
-  std::vector<std::string> headings{"Weapon", "Damage", "Skill", "Acc"};
+  bool parries = false;
+  for (const ListedWeapon& weapon : weapons) parries |= WeaponParry(weapon).has_value();
+  std::vector<std::string> headings{"Weapon", "Damage", "Skill"};
+  if (parries) headings.push_back("Parry");
+  headings.push_back("Acc");
   if (shown.recoil) headings.push_back("Rcl");
   if (shown.malfunction) headings.push_back("Malf");
   if (shown.rateOfFire) headings.push_back("RoF");
   TextTable table(headings);
   for (const ListedWeapon& weapon : weapons) {
     const WeaponCells cells = WeaponCellsOf(weapon, damage);
-    std::vector<std::string> row{cells.label, cells.damage, cells.skill, cells.accuracy};
+    std::vector<std::string> row{cells.label, cells.damage, cells.skill};
+    if (parries) {
+      const std::optional<int16_t> parry = WeaponParry(weapon);
+      row.push_back(parry ? CountText(*parry) : std::string());
+    }
+    row.push_back(cells.accuracy);
     if (shown.recoil) row.push_back(cells.recoil);
     if (shown.malfunction) row.push_back(cells.malfunction);
     if (shown.rateOfFire) row.push_back(cells.rateOfFire);
     table.AddRow(row);
   }
-  out.Line();
+  out.Heading("WEAPONS");
   out.Lines(table.Lines(textSheetWidth));
 }
 
@@ -210,6 +219,7 @@ void Equipment(SheetText& out, const Character& character) {
                       std::string(row.sizeModifier)});
   out.Lines(speedSize.Lines(textSheetWidth));
 
+  out.Heading("EQUIPMENT LIST");
   TextTable list({"Item", "Quantity", "Cost", "Weight"});
   ForEachEquipmentGroup(
       [&](uint8_t location, uint8_t type) {

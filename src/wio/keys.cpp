@@ -59,4 +59,8 @@ std::optional<PcKey> DecodeCharacter(char32_t typed) {
   return PcKey{static_cast<char>(*byte), 0};
 }
 
+bool HasNoCodePageForm(char32_t typed) {
+  return typed >= 0x20 && typed != 127 && !UnicodeToCp437(typed);
+}
+
 }  // namespace wio

@@ -263,6 +263,8 @@ class TerminalBackEnd : public BackEnd {
       if (result == KEY_CODE_YES) key = DecodeFunctionKey(static_cast<int>(typed));
       else if (typed == KeyCode::escape) key = AfterEscape();
       else key = DecodeCharacter(static_cast<char32_t>(typed));
+      if (!key && result != KEY_CODE_YES && HasNoCodePageForm(static_cast<char32_t>(typed)))
+        beep();
       // Keys typed while the terminal is too small would act on a screen nobody sees.
       if (key && !tooSmall_) return *key;
     }

@@ -23,6 +23,9 @@ std::optional<PcKey> DecodeAltKey(char32_t typed);
 // A typed character: Enter 13, Backspace 8, other characters as their CP437 byte; none for
 // the flow-control keys Ctrl-S and Ctrl-Q.
 std::optional<PcKey> DecodeCharacter(char32_t typed);
+// Whether a typed character is refused because code page 437 has no form for it (ø, €): the
+// terminal back end answers it with a beep, so it does not vanish without a sign.
+bool HasNoCodePageForm(char32_t typed);
 // Whether a cell in these colours is drawn in reverse video and bold without colours: the
 // highlighted rows and the marks.
 bool MarkedInMonochrome(uint8_t foreground, uint8_t background);

@@ -86,6 +86,21 @@ class CampaignToolTest(QuorvineTest):
                 self.assertEqual(float(total[1]), derived["points"]["total"])
                 self.assertEqual(derived["points"]["left"], 100 - derived["points"]["total"])
 
+    def test_json_of_the_modern_sample_character_with_guns_follows_the_schema(self):
+        try:
+            import jsonschema
+        except ImportError:
+            self.skipTest("python3-jsonschema is not installed")
+        shutil.copy(os.path.join(DATA, "characters", "Dana_Rey.SAV"), self.characters)
+        result = self.run_tool("--json", "MODERN", "Dana_Rey", "-o", "-")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        character = json.loads(result.stdout)
+        with open(SCHEMA, encoding="utf-8") as f:
+            jsonschema.validate(character, json.load(f), cls=jsonschema.Draft202012Validator)
+        self.assertEqual(character["character"]["fullName"], "Officer Dana Reyes")
+        pistol = character["derived"]["weapons"][0]
+        self.assertEqual((pistol["acc"], pistol["rcl"], pistol["rof"]), ("+2", "-1", "3~"))
+
     def test_json_items_carry_what_the_save_file_holds(self):
         character = self.character_json("Aldra_Ve")
         self.assertEqual(character["genre"], "Quorvine Sample Fantasy")

@@ -11,7 +11,7 @@ import time
 import unittest
 import urllib.parse
 
-from e2e_support import BINARY, DATA, QuorvineTest, answer, new_character
+from e2e_support import BINARY, DATA, QuorvineTest, answer, new_character, wait_for_all
 
 GENRE = "Quorvine Sample Fantasy"
 
@@ -101,6 +101,10 @@ class FilesTest(QuorvineTest):
         q.keys("s")
         q.wait_for("Brom_Iro.SAV holds the character Brom Ironfist. Replace it (y/n)?")
         q.keys("n")
+        # The note says so, and how to save under another name; it grows to show it all.
+        wait_for_all(q, "Brom Ironwood was not saved: Brom_Iro.SAV holds Brom Ironfist. R renames this",
+                     "\u2502 character.")
+        q.keys("Space")
         q.wait_for("Q-Quit from Quorvine")
         self.assertEqual(self.read("Brom_Iro.SAV"), save_file("Brom Ironfist", "13"))
         q.keys("s")
@@ -289,6 +293,43 @@ class FilesTest(QuorvineTest):
         os.kill(self.program_pid(q), signal.SIGTERM)
         self.assertEqual(q.exit_status(), 1)
         self.assertFalse(os.path.exists(self.path("Tester.RCV")))
+
+    def test_two_copies_saving_one_character_ask_before_the_later_save_replaces_the_earlier(self):
+        self.write("Tester.SAV", save_file("Tester"))
+        first = self.start("FANTASY", "Tester")
+        first.wait_for("Q-Quit from Quorvine", timeout=20)
+        second = self.start("FANTASY", "Tester")
+        second.wait_for("Q-Quit from Quorvine", timeout=20)
+        self.raise_strength(second)
+        self.save(second)  # the file is still the one it loaded: no question
+        saved_by_second = self.read("Tester.SAV")
+        self.assertIn(b"\r\n11\r\n", saved_by_second)
+
+        first.keys("e")
+        first.wait_for("A-Edit attributes")
+        first.keys("a", "+", "+")
+        first.wait_for("+20  ST:  12")
+        first.keys("Escape", "Escape")
+        first.wait_for("Q-Quit from Quorvine")
+        first.keys("s")
+        first.wait_for("Tester.SAV was changed by another program since it was loaded. Replace")
+        first.wait_for("(y/n)?")
+        first.keys("n")
+        first.wait_for("Q-Quit from Quorvine")
+        self.assertEqual(self.read("Tester.SAV"), saved_by_second)
+        first.keys("q")
+        first.wait_for("quit? (y/n)")  # the changes are still unsaved
+        first.keys("n")
+        first.wait_for("Q-Quit from Quorvine")
+        first.keys("s")
+        first.wait_for("was changed by another program since it was loaded")
+        first.keys("y")
+        first.wait_for("Character saved to disk")
+        first.keys("Space")
+        first.wait_for("Q-Quit from Quorvine")
+        self.assertIn(b"\r\n12\r\n", self.read("Tester.SAV"))
+        self.quit(first)
+        self.quit(second)
 
     def test_every_ending_signal_from_outside_leaves_the_recovery_copy_and_no_temporary(self):
         self.write("Tester.SAV", save_file("Tester"))

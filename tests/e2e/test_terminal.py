@@ -58,6 +58,26 @@ class KeysTest(RobustnessTest):
         q.text("d")
         q.wait_for("Character/template name? Abcd", timeout=2)
 
+    def test_a_character_without_a_code_page_form_is_refused_with_a_beep(self):
+        q = self.start_checked("FANTASY")
+        q.wait_for("Character/template name?", timeout=20)
+        q.text("Jos\u00e9")  # é has a code page form
+        q.wait_for("Character/template name? Jos\u00e9", timeout=2)
+        self.assertEqual(bell(q), "0")
+        q.text("\u00f8")
+        deadline = time.time() + 5
+        while bell(q) != "1" and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(bell(q), "1")
+        q.text("x")
+        q.wait_for("Character/template name? Jos\u00e9x", timeout=2)
+
+
+def bell(q):
+    """Whether the pane's program has rung the bell since the session began."""
+    return subprocess.run(["tmux", "display", "-p", "-t", q.name, "#{window_bell_flag}"],
+                          capture_output=True, text=True, check=True).stdout.strip()
+
 
 class SignalTest(RobustnessTest):
     def test_signals_from_outside_leave_the_terminal_sane(self):

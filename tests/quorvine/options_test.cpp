@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -50,6 +51,23 @@ TEST(OptionsTest, EveryOptionIsInTheHelpTheManualPageAndTheCompletion) {
     for (std::string_view option : AcceptedOptions())
       EXPECT_TRUE(Names(document.text, option)) << option << " is missing from " << document.where;
   }
+}
+
+// The form a usage message shows for a tool is the one --help shows.
+TEST(OptionsTest, UsageMessagesShowTheFormsOfTheHelp) {
+  std::string help;
+  for (char c : HelpText())
+    if (!std::isspace(static_cast<unsigned char>(c)) || (!help.empty() && help.back() != ' '))
+      help += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+  int tools = 0;
+  for (std::string_view option : AcceptedOptions()) {
+    const ToolRequest request = ParseToolRequest({std::string(option)});
+    if (!request.problem.starts_with("usage: ")) continue;
+    ++tools;
+    const std::string form = request.problem.substr(std::string_view("usage: ").size());
+    EXPECT_NE(help.find(form), std::string::npos) << form << " is not in --help";
+  }
+  EXPECT_GE(tools, 4);
 }
 
 }  // namespace

@@ -67,18 +67,19 @@ class Recorder : public RulesDialogue {
   void Remind(std::string_view text) override { reminders.emplace_back(text); }
 };
 
-// A sample genre: its file, its name, how many data files it names and at least how many items
-// they define.
+// A sample genre: its file, its name, how many data files it names, at least how many items
+// they define, and its budget of points and money.
 struct SampleGenreCase {
   const char* file;
   const char* name;
   std::size_t dataFiles;
   int minimumItems;
+  int32_t startingPoints, startingMoney;
 };
 
 const SampleGenreCase sampleGenres[] = {
-    {"FANTASY", "Quorvine Sample Fantasy", 7, 600},
-    {"MODERN", "Quorvine Sample Modern", 5, 700},
+    {"FANTASY", "Quorvine Sample Fantasy", 7, 600, 100, 1000},
+    {"MODERN", "Quorvine Sample Modern", 5, 700, 100, 15000},
 };
 
 class SampleGenre : public ::testing::Test {
@@ -127,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Genres, EverySampleGenre, ::testing::ValuesIn(sampleGen
 TEST_P(EverySampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
   std::vector<std::string> files = ReadSampleGenre();
   EXPECT_EQ(Genre().genreName, GetParam().name);
+  EXPECT_EQ(Genre().startingPoints, GetParam().startingPoints);
+  EXPECT_EQ(Genre().startingMoney, GetParam().startingMoney);
   EXPECT_EQ(files.size(), GetParam().dataFiles);
   for (const std::string& line : ScreenLinesContaining("ERROR")) ADD_FAILURE() << line;
   for (const std::string& line : ScreenLinesContaining("WARNING--")) ADD_FAILURE() << line;
@@ -427,7 +430,7 @@ TEST_F(SampleGenre, LoadedLevelsAreThoseOfTheSettledPasses) {
   std::filesystem::current_path(QUORVINE_FIXTURES "/sampledata");
   NewCharacter(false);
   SetFieldText(TheCharacter().name, "Everything");
-  const bool loaded = LoadCharacter();
+  const bool loaded = LoadCharacter("Everything");
   std::filesystem::current_path(previous);
   ASSERT_TRUE(loaded);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "equip/equip.h"
+#include "diagnostics/diagnostics.h"
 #include "savefile/savefile.h"
 #include "savefile/savefile_screen.h"
 #include "support.h"
@@ -179,6 +180,21 @@ TEST_F(ReaderTest, UnknownItemsAreReportedAndTheirFollowUpsDropped) {
   EXPECT_EQ(luck->modifiers, nullptr);  // "MFine" followed the unknown package
 }
 
+// The tools act on what a message is about, not on its words.
+TEST_F(ReaderTest, UnknownItemsAndModifiersAreProblemsNamingThem) {
+  WriteFile("Bob.SAV", Head() + Lines({"a     1      0 Flying", "a     1      0 Luck", "MShiny"}));
+  RecordingSink recorded;
+  {
+    ScopedDiagnosticSink sink(&recorded);
+    ASSERT_TRUE(LoadCharacter("Bob"));
+  }
+  std::vector<std::pair<Subject, std::string>> problems;
+  for (const Diagnostic& diagnostic : recorded.reported)
+    if (diagnostic.IsProblem()) problems.emplace_back(diagnostic.subject, diagnostic.name);
+  EXPECT_EQ(problems, (std::vector<std::pair<Subject, std::string>>{
+                          {Subject::unknownItem, "Flying"}, {Subject::unknownModifier, "Shiny"}}));
+}
+
 TEST_F(ReaderTest, UnknownModifierIsReportedWithoutTheWarning) {
   WriteFile("Bob.SAV", Head() + Lines({"a     1      0 Luck", "MShiny", "MCheap", "cGood one"}));
   ASSERT_TRUE(Load("Bob"));  // no key queued: the warning would wait for one
@@ -286,7 +302,7 @@ TEST_F(ReaderTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo("Bob.SAV", 0644), 0);
   SetFieldText(c().name, "Bob");
   EXPECT_TRUE(SaveFileExists());
-  EXPECT_FALSE(LoadCharacter());
+  EXPECT_FALSE(LoadCharacter("Bob"));
   // The message is a line of its own: what follows starts the next line.
   PutText("Next");
   EXPECT_TRUE(ScreenShows("Could not read Bob.SAV: not a regular file  "));
@@ -388,7 +404,7 @@ TEST_F(ReaderTest, MissingFileLoadsNothing) {
   SetFieldText(c().name, "Nobody");
   EXPECT_FALSE(SaveFileExists());
   EXPECT_FALSE(TemplateFileExists());
-  EXPECT_FALSE(LoadCharacter());
+  EXPECT_FALSE(LoadCharacter("Nobody"));
 }
 
 TEST_F(ReaderTest, ListingNamesSavesAndTemplates) {

@@ -97,7 +97,7 @@ bool SaveFileTest::ScreenShows(std::string_view text) {
 bool SaveFileTest::Load(std::string_view name, std::string_view keys) {
   SetFieldText(c().name, name);
   PushKeys(keys);
-  return LoadCharacter();
+  return LoadCharacter(name);
 }
 
 std::string SaveFileTest::Head(std::string_view flag, std::string_view genre) {

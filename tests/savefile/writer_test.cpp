@@ -164,24 +164,78 @@ TEST_F(WriterTest, AFileOfAnotherCharacterIsReplacedOnlyWhenTheUserSaysSo) {
     const char* stored;
     const char* keys;  // answer to the question, then the note or alert
     bool asked, saved;
-  } cases[] = {{"Brom Ironfist", "n", true, false},
+  } cases[] = {{"Brom Ironfist", "n ", true, false},
                {"Brom Ironfist", "Y ", true, true},
                {"brom IRONWOOD", " ", false, true}};
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.stored) + " " + test.keys);
     const std::string old = Lines({"QUORVINE 11", "Fantasy", "", test.stored, "", "", "01/01/01"});
     WriteFile("Brom_Iro.SAV", old);
+    ForgetKnownSaveFiles();  // each case as a program that has not saved the file yet
     SetFieldText(c().name, "Brom Ironwood");
-    bool asked = false;
+    bool asked = false, declined = false;
     SetKeyWaitHook([&] {
       asked = asked ||
               ScreenShows("Brom_Iro.SAV holds the character Brom Ironfist. Replace it (y/n)?");
+      // The note wraps in its window.
+      declined = declined ||
+                 (ScreenShows("Brom Ironwood was not saved: Brom_Iro.SAV holds Brom Ironfist. R renames this") &&
+                  ScreenShows(" character."));
     });
     PushKeys(test.keys);
     EXPECT_EQ(SaveCharacter(false), test.saved);
     SetKeyWaitHook({});
     EXPECT_EQ(asked, test.asked);
+    EXPECT_EQ(declined, test.asked && !test.saved);
     EXPECT_EQ(ReadFile("Brom_Iro.SAV") == old, !test.saved);
+    ResetWio();
+  }
+}
+
+// Two copies of the program with one character: the later save asks before it replaces what
+// the other one saved since this one loaded or saved the file.
+TEST_F(WriterTest, AFileWrittenByAnotherProgramSinceItWasLoadedIsReplacedOnlyWhenTheUserSaysSo) {
+  // Records the questions and answers them with one key.
+  class Answerer : public FixedAnswerer {
+   public:
+    using FixedAnswerer::FixedAnswerer;
+    char AskKey(std::string_view question) override {
+      questions.emplace_back(question);
+      return FixedAnswerer::AskKey(question);
+    }
+    std::vector<std::string> questions;
+  };
+  const std::vector<std::string> question = {
+      "Robin.SAV was changed by another program since it was loaded. Replace it (y/n)?"};
+  const std::string loaded = Head() + Lines({"P", "P", "P", "P", "P", "P", "P", "B"});
+  const std::string other = Head() + Lines({"q     1      0 Hums", "P", "P", "P", "P", "P", "P",
+                                            "P", "BSaved elsewhere"});
+  struct Case {
+    const char* label;
+    std::optional<std::string> meanwhile;  // what the other program leaves in the file
+    char answer;
+    bool asked, saved;
+  } cases[] = {{"untouched", std::nullopt, 'y', false, true},
+               {"the same bytes written again", loaded, 'y', false, true},
+               {"another state of the character, kept", other, 'n', true, false},
+               {"another state of the character, replaced", other, 'y', true, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.label);
+    WriteFile("Robin.SAV", loaded);
+    ASSERT_TRUE(Load("Robin"));
+    SetFieldText(c().background, "Changed here");
+    if (test.meanwhile) WriteFile("Robin.SAV", *test.meanwhile);
+    Answerer answerer(test.answer);
+    SetRulesDialogue(&answerer);
+    PushKeys("  ");
+    EXPECT_EQ(SaveCharacter(false), test.saved);
+    EXPECT_EQ(answerer.questions, test.asked ? question : std::vector<std::string>{});
+    EXPECT_EQ(ReadFile("Robin.SAV"), test.saved ? CharacterSaveText() : *test.meanwhile);
+    // What this program saved is the file it knows from then on; a file it kept still asks.
+    answerer.questions.clear();
+    EXPECT_EQ(SaveCharacter(false), test.saved);
+    EXPECT_EQ(answerer.questions.size(), test.saved ? 0u : 1u);
+    SetRulesDialogue(nullptr);
     ResetWio();
   }
 }

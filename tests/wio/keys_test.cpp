@@ -69,7 +69,12 @@ TEST(KeyDecoding, TypedCharactersBecomeCp437) {
       {"Ctrl-C is a key", 3, Plain(3)},
       {"Ctrl-backslash is a key", 28, Plain(28)},
   };
-  for (const Case& c : cases) EXPECT_EQ(wio::DecodeCharacter(c.typed), c.key) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(wio::DecodeCharacter(c.typed), c.key) << c.name;
+    // What is no key for want of a code-page form is refused with a beep; nothing else is.
+    EXPECT_EQ(wio::HasNoCodePageForm(c.typed), std::string_view(c.name) == "no CP437 byte")
+        << c.name;
+  }
 }
 
 TEST(InterruptKeys, CancelInQuestionsAndQuitWhereCommandsWork) {
