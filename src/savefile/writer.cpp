@@ -111,15 +111,20 @@ namespace {
 // Whether the save may replace the file: yes unless another program has written it since this
 // one loaded or saved it, or it holds another character, and the user keeps it.
 bool MayReplace(const std::string& path, std::string_view name) {
-  std::string question;
-  if (ChangedSinceKnown(path))
-    question = ShownFileName(path) +
-               " was changed by another program since it was loaded. Replace it (y/n)?";
-  else if (std::optional<std::string> other = OtherCharacterIn(path, name))
-    question = ShownFileName(path) + " holds the character " + *other + ". Replace it (y/n)?";
-  if (question.empty()) return true;
-  const char key = TheRulesDialogue().AskKey(question);
-  return key == 'y' || key == 'Y';
+  const std::string file = ShownFileName(path);
+  if (ChangedSinceKnown(path)) {
+    const char key = TheRulesDialogue().AskKey(
+        file + " was changed by another program since it was loaded. Replace it (y/n)?");
+    return key == 'y' || key == 'Y';
+  }
+  std::optional<std::string> other = OtherCharacterIn(path, name);
+  if (!other) return true;
+  const char key =
+      TheRulesDialogue().AskKey(file + " holds the character " + *other + ". Replace it (y/n)?");
+  if (key == 'y' || key == 'Y') return true;
+  ReportNote(std::string(name) + " was not saved: " + file + " holds " + *other +
+             ". R renames this character.");
+  return false;
 }
 
 }  // namespace

@@ -22,43 +22,59 @@ class DetailWriter {
 
   // Plain text; it counts as something written.
   void Put(std::string_view text) {
-    PutText(text);
+    Write(text);
     written_ = true;
   }
   // Before one element of a list: room for it, and the separator after an earlier element.
   void Element(std::string_view separator) {
     GrowWhenFull();
-    if (written_) PutText(separator);
+    if (written_) Write(separator);
     written_ = true;
   }
   // A section heading: ".  " after what was written, the heading, and no separator before
   // the first element.
   void Section(std::string_view heading) {
-    if (written_) PutText(".  ");
-    PutText(heading);
+    if (written_) Write(".  ");
+    Write(heading);
     written_ = false;
   }
   // A heading that starts a list without the section separator.
   void Heading(std::string_view heading) {
-    PutText(heading);
+    Write(heading);
     written_ = false;
   }
   // The separator alone, when something was written.
   void Separator(std::string_view separator) {
-    if (written_) PutText(separator);
+    if (written_) Write(separator);
+  }
+  // Text that is no element of its own (a modifier's name inside the brackets).
+  void Write(std::string_view text) {
+    // A text longer than the rows left would scroll the first rows away: the window grows
+    // by the rows it needs first.
+    const int16_t lastRow = RowAfterText(text);
+    while (lastRow > UsableHeight(window_) && Grow()) {
+    }
+    PutText(text);
   }
   void GrowWhenFull() {
     if (CursorRow() == static_cast<int16_t>(UsableHeight(window_))) Grow();
   }
-  // One more row: upwards when the window's top is low enough on the screen, else downwards.
-  void Grow() {
+  // One more row: upwards when the window's top is low enough on the screen, else downwards;
+  // the other way where the screen ends. False when the window fills the screen's height.
+  bool Grow() {
     ConsoleWindow d = QueryWindow(window_);
+    const int16_t last = static_cast<int16_t>(screenRows() - 1);
     int16_t column = CursorColumn(), row = CursorRow();
-    if (d.top >= growUpwardsFromRow)
+    const bool upwards = d.bottom >= last || (d.top >= growUpwardsFromRow && d.top > 0);
+    if (upwards && d.top > 0) {
       MoveWindow(window_, d.left, static_cast<int16_t>(d.top - 1), d.right, d.bottom);
-    else
+    } else if (d.bottom < last) {
       MoveWindow(window_, d.left, d.top, d.right, static_cast<int16_t>(d.bottom + 1));
+    } else {
+      return false;
+    }
     MoveCursor(column, row);
+    return true;
   }
 
  private:
@@ -297,8 +313,8 @@ void ItemText(DetailWriter& out, const Symbol* symbol, const TakenItem* taken) {
     bool first = true;
     for (const SymbolListNode* node = taken->modifiers; node != nullptr; node = node->next) {
       out.GrowWhenFull();
-      if (!first) PutText(", ");
-      PutText(SymbolDisplayName(node->symbol));
+      if (!first) out.Write(", ");
+      out.Write(SymbolDisplayName(node->symbol));
       first = false;
     }
     out.Put(")  ");

@@ -164,6 +164,26 @@ void PutWrappedText(std::string_view text) {
   }
 }
 
+int16_t RowAfterText(std::string_view text) {
+  const WindowRecord& w = Out();
+  int column = w.column, row = w.row;
+  for (char c : text) {
+    if (c == '\n') {
+      column = 1;
+      ++row;
+    } else if (c == '\r') {
+      column = 1;
+    } else {
+      if (column > w.interiorWidth) {
+        column = 1;
+        ++row;
+      }
+      ++column;
+    }
+  }
+  return static_cast<int16_t>(std::min(row, static_cast<int>(farthestPosition)));
+}
+
 void PutLineEnd() {
   State().backEnd->LineEnd();
   NextRow(Out());

@@ -23,15 +23,43 @@ Window ServiceWindow(Window& window, int16_t left, int16_t top, int16_t right, i
   return window;
 }
 
+struct Place {
+  int16_t left, top, right, bottom;
+};
+constexpr Place alertPlace{1, 13, 79, 16};
+// The note is requested one row high; the frame grows it to (1,13)-(79,15).
+constexpr Place notePlace{1, 13, 79, 15};
+constexpr Place promptPlace{3, 15, 76, 20};
+
 Window AlertWindow() {
-  return ServiceWindow(State().alert, 1, 13, 79, 16, Profile::alertBack, Profile::alertFore);
+  return ServiceWindow(State().alert, alertPlace.left, alertPlace.top, alertPlace.right, alertPlace.bottom,
+                       Profile::alertBack, Profile::alertFore);
 }
-// Requested one row high; the frame grows it to (1,13)-(79,15).
 Window NoteWindow() {
-  return ServiceWindow(State().note, 1, 13, 79, 14, Profile::noteBack, Profile::noteFore);
+  return ServiceWindow(State().note, notePlace.left, notePlace.top, notePlace.right, 14,
+                       Profile::noteBack, Profile::noteFore);
 }
 Window PromptWindow() {
-  return ServiceWindow(State().prompt, 3, 15, 76, 20, Profile::helpBack, Profile::helpFore);
+  return ServiceWindow(State().prompt, promptPlace.left, promptPlace.top, promptPlace.right,
+                       promptPlace.bottom, Profile::helpBack, Profile::helpFore);
+}
+
+// Raises the framed window at its usual place, cleared; when the text does not fit there, it
+// grows by the rows the text needs, downwards to the screen's last row and then upwards.
+void RaiseForText(Window window, const Place& usual, std::string_view text) {
+  MoveWindow(window, usual.left, usual.top, usual.right, usual.bottom);
+  RaiseWindow(window);
+  ClearWindow();
+  const int16_t missing = static_cast<int16_t>(RowAfterText(text) - UsableHeight(window));
+  if (missing <= 0) return;
+  const int16_t last = static_cast<int16_t>(screenRows() - 1);
+  int16_t top = usual.top, bottom = static_cast<int16_t>(usual.bottom + missing);
+  if (bottom > last) {
+    top = static_cast<int16_t>(std::max(0, top - (bottom - last)));
+    bottom = last;
+  }
+  MoveWindow(window, usual.left, top, usual.right, bottom);
+  ClearWindow();
 }
 Window EditStringWindow() {
   return ServiceWindow(State().editString, 3, 9, 76, 14, Profile::noteBack, Profile::noteFore);
@@ -54,14 +82,14 @@ void StepBack() {
 
 // Pops a window up with a text and waits for a key, which it returns; the output window is
 // given back after.
-Key PopUp(Window window, std::string_view text, std::string_view suffix) {
+Key PopUp(Window window, const Place& usual, std::string_view text, std::string_view suffix) {
   OutputScope scope;
-  RaiseWindow(window);
-  ClearWindow();
-  HideCursor();
-  PutText(text);
   // A stream has no key to press.
-  if (!State().backEnd->Streaming()) PutText(suffix);
+  const std::string shown =
+      std::string(text) + std::string(State().backEnd->Streaming() ? "" : suffix);
+  RaiseForText(window, usual, shown);
+  HideCursor();
+  PutText(shown);
   const Key key = ReadKey();
   HideWindow(window);
   ShowCursor();
@@ -161,11 +189,13 @@ Window MenuWindow() {
   return menu;
 }
 
-void ShowAlert(std::string_view text) { PopUp(AlertWindow(), text, ", press any key"); }
+void ShowAlert(std::string_view text) {
+  PopUp(AlertWindow(), alertPlace, text, ", press any key");
+}
 
-void ShowNote(std::string_view text) { PopUp(NoteWindow(), text, ""); }
+void ShowNote(std::string_view text) { PopUp(NoteWindow(), notePlace, text, ""); }
 
-Key ShowNoteForKey(std::string_view text) { return PopUp(NoteWindow(), text, ""); }
+Key ShowNoteForKey(std::string_view text) { return PopUp(NoteWindow(), notePlace, text, ""); }
 
 void ShowAlertArgs(std::string_view text, std::string_view first, std::string_view second) {
   ShowAlert(WithArguments(text, first, second));
@@ -179,8 +209,8 @@ void BeginPrompt(std::string_view text) {
   ConsoleState& state = State();
   state.promptTop = TopmostWindow();
   state.promptOutput = OutputWindow();
-  RaiseWindow(PromptWindow());
-  ClearWindow();
+  // The answer starts right after the question: the cursor needs its place too.
+  RaiseForText(PromptWindow(), promptPlace, std::string(text) + ' ');
   ShowCursor();
   PutText(text);
 }

@@ -147,6 +147,9 @@ void PutText(std::string_view text);
 void PutWrappedText(std::string_view text);
 // Column 1 of the next row; on the bottom row the interior scrolls up one row.
 void PutLineEnd();
+// The row of the output window that PutText of the text from the output position ends on,
+// with wrap on and no scrolling (it may lie below the window's last row).
+int16_t RowAfterText(std::string_view text);
 // Decimal, right-aligned in at least `width` columns (any integer type converts).
 void PutNumber(int64_t n, int16_t width);
 // Text right-aligned in at least `width` columns.

@@ -11,7 +11,7 @@ import time
 import unittest
 import urllib.parse
 
-from e2e_support import BINARY, DATA, QuorvineTest, answer, new_character
+from e2e_support import BINARY, DATA, QuorvineTest, answer, new_character, wait_for_all
 
 GENRE = "Quorvine Sample Fantasy"
 
@@ -101,6 +101,10 @@ class FilesTest(QuorvineTest):
         q.keys("s")
         q.wait_for("Brom_Iro.SAV holds the character Brom Ironfist. Replace it (y/n)?")
         q.keys("n")
+        # The note says so, and how to save under another name; it grows to show it all.
+        wait_for_all(q, "Brom Ironwood was not saved: Brom_Iro.SAV holds Brom Ironfist. R renames this",
+                     "\u2502 character.")
+        q.keys("Space")
         q.wait_for("Q-Quit from Quorvine")
         self.assertEqual(self.read("Brom_Iro.SAV"), save_file("Brom Ironfist", "13"))
         q.keys("s")

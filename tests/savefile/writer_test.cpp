@@ -188,7 +188,7 @@ TEST_F(WriterTest, AFileOfAnotherCharacterIsReplacedOnlyWhenTheUserSaysSo) {
     const char* stored;
     const char* keys;  // answer to the question, then the note or alert
     bool asked, saved;
-  } cases[] = {{"Brom Ironfist", "n", true, false},
+  } cases[] = {{"Brom Ironfist", "n ", true, false},
                {"Brom Ironfist", "Y ", true, true},
                {"brom IRONWOOD", " ", false, true}};
   for (const Case& test : cases) {
@@ -197,15 +197,20 @@ TEST_F(WriterTest, AFileOfAnotherCharacterIsReplacedOnlyWhenTheUserSaysSo) {
     WriteFile("Brom_Iro.SAV", old);
     ForgetKnownSaveFiles();  // each case as a program that has not saved the file yet
     SetFieldText(c().name, "Brom Ironwood");
-    bool asked = false;
+    bool asked = false, declined = false;
     SetKeyWaitHook([&] {
       asked = asked ||
               ScreenShows("Brom_Iro.SAV holds the character Brom Ironfist. Replace it (y/n)?");
+      // The note wraps in its window.
+      declined = declined ||
+                 (ScreenShows("Brom Ironwood was not saved: Brom_Iro.SAV holds Brom Ironfist. R renames this") &&
+                  ScreenShows(" character."));
     });
     PushKeys(test.keys);
     EXPECT_EQ(SaveCharacter(false), test.saved);
     SetKeyWaitHook({});
     EXPECT_EQ(asked, test.asked);
+    EXPECT_EQ(declined, test.asked && !test.saved);
     EXPECT_EQ(ReadFile("Brom_Iro.SAV") == old, !test.saved);
     ResetWio();
   }

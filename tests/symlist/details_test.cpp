@@ -47,8 +47,10 @@ TEST_F(DetailsTest, TextOfEachKind) {
        "thr+1 Acc+2 Malf 17"},
       {"Blank weapon", SymbolKind::equipment,
        "Cost: $     10, weight:   1.00  Weapon: Swing+0 Cutting  Description: Cut/sw+0"},
-      // Plain text does not grow the window: the wrapped text scrolls its first row away.
-      {"Odd plates", SymbolKind::equipment, "tion: PD1 DR2 Covers: 5,7,16-18"},
+      // Plain text longer than the rows left grows the window first.
+      {"Odd plates", SymbolKind::equipment,
+       "Cost: $     40, weight:   8.50  Armor:  PD 1, DR 2, covers: 5,7,16-18  Description: PD1 "
+       "DR2 Covers: 5,7,16-18"},
       {"Medium shield", SymbolKind::equipment,
        "Cost: $     60, weight:  15.00  Shield:  PD 3  Description: PD3"},
       {"Backpack", SymbolKind::equipment, "Cost: $     60, weight:  10.00"},

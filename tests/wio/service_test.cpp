@@ -149,10 +149,101 @@ TEST_F(ServiceTest, ArgumentsReplaceTheFirstMarkers) {
 
 TEST_F(ServiceTest, ArgumentTextIsCutTo200Characters) {
   PushKeys("x");
-  ScreenSnapshot seen(14, 14);
+  ScreenSnapshot seen(14, 16);
   ShowNoteArgs(std::string(150, 'a') + "%1", std::string(100, 'b'), "");
-  // The note's one row shows the last of 200 characters: 77 + 77 + 46.
-  EXPECT_EQ(seen.rows[0], Row({{1, "\xB3" + std::string(46, 'b')}, {79, "\xB3"}}));
+  // The note grows to the three rows of 200 characters: 77 + 77 + 46.
+  EXPECT_EQ(seen.rows, (Lines{
+                           Row({{1, "\xB3" + std::string(77, 'a')}, {79, "\xB3"}}),
+                           Row({{1, "\xB3" + std::string(73, 'a') + "bbbb"}, {79, "\xB3"}}),
+                           Row({{1, "\xB3" + std::string(46, 'b')}, {79, "\xB3"}}),
+                       }));
+}
+
+// What the window on top shows: its interior rows joined, and its rectangle.
+struct Shown {
+  std::string text;
+  ConsoleWindow window;
+};
+Shown TopWindowText() {
+  Shown shown{"", QueryWindow(TopmostWindow())};
+  const ConsoleWindow& d = shown.window;
+  for (int row = d.top + 1; row < d.bottom; ++row)
+    shown.text += ScreenLine(row).substr(static_cast<std::size_t>(d.left + 1),
+                                         static_cast<std::size_t>(d.right - d.left - 1));
+  return shown;
+}
+
+// The program's longest messages, with names, files and directories of the longest kind
+// (80 characters), each whole in its window at 80x25; a text that fits keeps the window's
+// usual place.
+TEST_F(ServiceTest, EveryLongMessageShowsWholeAndShortOnesKeepTheirWindow) {
+  const std::string name(80, 'N'), other(80, 'O'), directory(80, 'd');
+  const std::string file = "NNNNNNNN.SAV";
+  enum class How { note, alert, question };
+  struct Case {
+    const char* name;
+    How how;
+    std::string text;
+    int16_t top, bottom;  // of the window shown
+  } const cases[] = {
+      {"short note", How::note, "Character saved to disk", 13, 15},
+      {"short alert", How::alert, "Error in reading the save file.", 13, 16},
+      {"short question", How::question, "Overwrite current appearance (Y/N)?", 15, 20},
+      {"note of one full row", How::note, std::string(77, 'x'), 13, 15},
+      {"portrait", How::note,
+       "\"" + name + ".png\" not found (nor .jpg nor .gif), using \"./images/defaultFemale.gif\"",
+       13, 16},
+      {"not saved", How::note,
+       name + " was not saved: " + file + " holds " + other + ". R renames this character.", 13,
+       17},
+      {"sheet written", How::note, "HTML file \"" + name + ".htm\" generated.", 13, 16},
+      {"over the budget", How::note,
+       name + " is 100000.0 points over the budget of 100.0.", 13, 16},
+      {"directory", How::alert,
+       "Cannot change to directory " + directory + ": No such file or directory", 13, 16},
+      {"export failed", How::alert,
+       file + " was saved, but NNNNNNNN.SVX could not be written: No space left on device", 13,
+       16},
+      {"replace", How::question,
+       file + " holds the character " + other + ". Replace it (y/n)?", 15, 20},
+      {"load or start", How::question,
+       file + " holds the character " + other + ". Load " + other + " (y), or start " + name +
+           " as a new character (n)?",
+       15, 21},
+      {"recovered copy", How::question,
+       "A recovered copy of " + name + " from 01/02/26 13:45 exists. Load it (y/n)?", 15, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseMemoryConsole(25);
+    Shown shown;
+    SetKeyWaitHook([&] { shown = TopWindowText(); });
+    PushKeys("x");
+    switch (c.how) {
+      case How::note: ShowNote(c.text); break;
+      case How::alert: ShowAlert(c.text); break;
+      case How::question: AskKey(c.text); break;
+    }
+    const std::string whole = c.text + (c.how == How::alert ? ", press any key" : "");
+    EXPECT_EQ(shown.text.substr(0, whole.size()), whole);
+    EXPECT_EQ(shown.window.top, c.top);
+    EXPECT_EQ(shown.window.bottom, c.bottom);
+  }
+}
+
+// Downwards to the screen's last row, then upwards: a text of the screen's size still shows.
+TEST_F(ServiceTest, AGrownWindowStaysOnTheScreen) {
+  const std::string text(77 * 20, 'z');
+  Shown shown;
+  SetKeyWaitHook([&] { shown = TopWindowText(); });
+  PushKeys("xx");
+  ShowNote(text);
+  EXPECT_EQ(shown.text, text);
+  EXPECT_EQ(shown.window.top, 3);
+  EXPECT_EQ(shown.window.bottom, 24);
+  ShowNote("again");
+  EXPECT_EQ(shown.window.top, 13) << "the next text has the usual window";
+  EXPECT_EQ(shown.window.bottom, 15);
 }
 
 TEST_F(ServiceTest, PromptRestoresTopAndOutputWindows) {
