@@ -7,6 +7,7 @@
 
 #include "version/version.h"
 #include "diagnostics/diagnostics.h"
+#include "file/file.h"
 #include "text/text.h"
 #include "html/writer.h"
 
@@ -120,11 +121,12 @@ void DatesCell(const Character& character, bool forWeb) {
   CloseCell();
 }
 
-// The first 8 characters of the name, blanks made "_" (and "/" too, so the file stays here).
+// The first 8 characters of the name, blanks made "_" (and "/" and control characters too, as
+// in every file name made from a name).
 std::string PortraitBase(std::string_view name) {
   std::string base(name.substr(0, portraitBaseLength));
   for (char& c : base)
-    if (c == ' ' || c == '/') c = '_';
+    if (c == ' ' || UnfitForFileName(c)) c = '_';
   return base;
 }
 

@@ -64,6 +64,17 @@ std::optional<std::string> FindSaveFile(std::string_view name, std::string_view 
   return ExistingFile(CodePageFileName(name, extension));
 }
 
+bool savefile_internal::RemoveCodePageFile(std::string_view name, std::string_view extension) {
+  const std::string codePageName = CodePageFileName(name, extension);
+  if (codePageName == SaveFileName(name, extension)) return false;
+  const std::optional<std::string> path = ExistingFile(codePageName);
+  if (!path || *path == SaveFileName(name, extension)) return false;
+  // An export holds no name line; it goes with its save file.
+  if (extension != "SVX" && (OtherCharacterIn(*path, name) || ChangedSinceKnown(*path)))
+    return false;
+  return unlink(path->c_str()) == 0;
+}
+
 std::optional<std::string> ExistingSaveFile(std::string_view extension) {
   return FindSaveFile(CurrentName(), extension);
 }

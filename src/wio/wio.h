@@ -110,6 +110,8 @@ void SelectOutput(Window window);
 Window OutputWindow();
 // The window on top of all shown ones; null when none is shown.
 Window TopmostWindow();
+// The shown window directly above this one; null when it is on top or hidden.
+Window WindowAbove(Window window);
 // Shows the window on top of all others and makes it the output window.
 void RaiseWindow(Window window);
 // Shows the window directly beneath `other` (beneath all when `other` is hidden).

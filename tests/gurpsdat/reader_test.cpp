@@ -222,6 +222,53 @@ TEST_F(DataFileTest, OverrideWarnings) {
             (std::vector<std::string>{"Charmed", "Luck", "Toughness"}));
 }
 
+// What the reader says is data: each diagnostic with its severity, exact text, file and line.
+TEST_F(DataFileTest, MessagesAreDiagnosticsWithTheirFileAndLine) {
+  struct Expected {
+    Severity severity;
+    std::string text;
+    std::string file;
+    uint32_t line;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Expected> reported;
+  };
+  const std::string header = dataHeader;
+  const Case cases[] = {
+      {"unknown type", header + "title Mine\ntype advantage \n",
+       {{Severity::progress, "Mine", "", 0},
+        {Severity::error, "ERROR--Couldn't determine next type\n in line, \"type advantage \"",
+         "test.dat", 3}}},
+      {"override", header + "type advantage\nLuck;15/0\nLuck;10/0\n",
+       {{Severity::progress, "Untitled data file", "", 0},
+        {Severity::warning, "WARNING--\"Luck\" is being overridden", "test.dat", 4}}},
+      {"no data file",  "GURPS data\n",
+       {{Severity::error,
+         "ERROR: File \"test.dat\" is not a GURPS data file.\n"
+         "Its first line was not \"GURPS data file (this MUST be the first line!)\"",
+         "test.dat", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    RecordingSink recorded;
+    ScopedDiagnosticSink sink(&recorded);
+    ReadBytes(c.bytes);
+    ASSERT_EQ(recorded.reported.size(), c.reported.size());
+    for (std::size_t i = 0; i < c.reported.size(); ++i) {
+      const Diagnostic& got = recorded.reported[i];
+      EXPECT_EQ(got.severity, c.reported[i].severity) << i;
+      EXPECT_EQ(got.text, c.reported[i].text) << i;
+      EXPECT_EQ(got.file, c.reported[i].file) << i;
+      EXPECT_EQ(got.line, c.reported[i].line) << i;
+    }
+    // Nothing reached the screen.
+    EXPECT_TRUE(Lines().empty());
+  }
+}
+
 // Records what the reader tells a trace, each with the line it came at.
 class RecordingTrace : public ReaderTrace {
  public:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "character/character.h"
+#include "diagnostics/diagnostics.h"
 #include "gurpsdat/gurpsdat.h"
 #include "qstorage/qstorage.h"
 #include "quorvine/state.h"

@@ -121,6 +121,7 @@ TEST_F(PortraitTest, TheAddressReachesTheFileWhateverItsName) {
       {"code-page byte", "Jos\x82", "Jos\x82.GIF", "Jos%82.GIF", "Jos\u00e9"},
       {"spelled in UTF-8", "Jos\x82", "Jos\u00e9.PNG", "Jos%C3%A9.PNG", "Jos\u00e9"},
       {"address marks", "A#1?%", "A#1?%.JPG", "A%231%3F%25.JPG", "A#1?%"},
+      {"control characters as _", "B\ax\x1b", "B_x_.PNG", "B_x_.PNG", "B\u2022x\u2190"},
   };
   for (const Case& test : cases) {
     for (const auto& entry : std::filesystem::directory_iterator(scratch / "work"))

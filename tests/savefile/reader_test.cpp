@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "equip/equip.h"
+#include "diagnostics/diagnostics.h"
 #include "savefile/savefile.h"
 #include "savefile/savefile_screen.h"
 #include "support.h"
@@ -177,6 +178,21 @@ TEST_F(ReaderTest, UnknownItemsAreReportedAndTheirFollowUpsDropped) {
   ASSERT_NE(luck, nullptr);
   EXPECT_EQ(luck->comment, nullptr);
   EXPECT_EQ(luck->modifiers, nullptr);  // "MFine" followed the unknown package
+}
+
+// The tools act on what a message is about, not on its words.
+TEST_F(ReaderTest, UnknownItemsAndModifiersAreProblemsNamingThem) {
+  WriteFile("Bob.SAV", Head() + Lines({"a     1      0 Flying", "a     1      0 Luck", "MShiny"}));
+  RecordingSink recorded;
+  {
+    ScopedDiagnosticSink sink(&recorded);
+    ASSERT_TRUE(LoadCharacter("Bob"));
+  }
+  std::vector<std::pair<Subject, std::string>> problems;
+  for (const Diagnostic& diagnostic : recorded.reported)
+    if (diagnostic.IsProblem()) problems.emplace_back(diagnostic.subject, diagnostic.name);
+  EXPECT_EQ(problems, (std::vector<std::pair<Subject, std::string>>{
+                          {Subject::unknownItem, "Flying"}, {Subject::unknownModifier, "Shiny"}}));
 }
 
 TEST_F(ReaderTest, UnknownModifierIsReportedWithoutTheWarning) {
