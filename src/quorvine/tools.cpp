@@ -457,9 +457,8 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
     templateName = ShownFileName(name.substr(slash == std::string::npos ? 0 : slash + 1));
     templateName.erase(std::min(templateName.size(), templateName.rfind('.')));
   } else {
-    SetFieldText(character.name, name);
-    const bool fromTemplate = !SaveFileExists();
-    if (fromTemplate && !TemplateFileExists()) {
+    const bool fromTemplate = !SaveFileExists(name);
+    if (fromTemplate && !TemplateFileExists(name)) {
       Complain("there is no " + ShownFileName(SaveFileName(name, "SAV")) + " nor " +
                ShownFileName(SaveFileName(name, "TPL")) +
                " in the current directory");

@@ -75,13 +75,9 @@ bool savefile_internal::RemoveCodePageFile(std::string_view name, std::string_vi
   return unlink(path->c_str()) == 0;
 }
 
-std::optional<std::string> ExistingSaveFile(std::string_view extension) {
-  return FindSaveFile(CurrentName(), extension);
-}
+bool SaveFileExists(std::string_view name) { return FindSaveFile(name, "SAV").has_value(); }
 
-bool SaveFileExists() { return ExistingSaveFile("SAV").has_value(); }
-
-bool TemplateFileExists() { return ExistingSaveFile("TPL").has_value(); }
+bool TemplateFileExists(std::string_view name) { return FindSaveFile(name, "TPL").has_value(); }
 
 std::optional<std::string> StoredCharacterName(const std::string& path) {
   std::string reason;
@@ -118,9 +114,8 @@ bool WriteRecoveryFile() {
                      reason);
 }
 
-std::optional<RecoveredCopy> FindRecoveredCopy() {
-  const std::string name = CurrentName();
-  std::optional<std::string> path = ExistingSaveFile(recoveryExtension);
+std::optional<RecoveredCopy> FindRecoveredCopy(std::string_view name) {
+  std::optional<std::string> path = FindSaveFile(name, recoveryExtension);
   if (!path || (!IsFileOwnName(*path, name) && OtherCharacterIn(*path, name)))
     return std::nullopt;
   std::optional<std::string> stored = StoredCharacterName(*path);
@@ -133,6 +128,6 @@ std::optional<RecoveredCopy> FindRecoveredCopy() {
   return RecoveredCopy{*path, *stored, date};
 }
 
-void RemoveRecoveryFile() {
-  if (std::optional<RecoveredCopy> copy = FindRecoveredCopy()) unlink(copy->path.c_str());
+void RemoveRecoveryFile(std::string_view name) {
+  if (std::optional<RecoveredCopy> copy = FindRecoveredCopy(name)) unlink(copy->path.c_str());
 }

@@ -150,7 +150,7 @@ bool SaveCharacter(bool asTemplate) {
     return false;
   }
   RememberSavedFile(saveFile.Path(), saveText);
-  RemoveRecoveryFile();
+  RemoveRecoveryFile(name);
   const bool codePageFileRemoved = RemoveCodePageFile(name, extension);
   if (!exportWritten || !exportFile.Commit()) {
     ReportAlert(Severity::error, ShownFileName(saveFile.Path()) + " was saved, but " +

@@ -283,15 +283,15 @@ TEST_F(WriterTest, RecoveryFileHoldsTheSaveFileAndGoesWithTheNextSave) {
   ASSERT_TRUE(WriteRecoveryFile());
   EXPECT_EQ(ReadFile("Robin_th.RCV"), Fixture("robin.SAV"));
   EXPECT_FALSE(std::filesystem::exists("Robin_th.SAV"));
-  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy("Robin the Brave");
   ASSERT_TRUE(copy.has_value());
   EXPECT_EQ(copy->path, "Robin_th.RCV");
   EXPECT_EQ(copy->name, "Robin the Brave");
   EXPECT_EQ(copy->date.size(), std::string("12/31/99 23:59").size());
   // Another character of the same 8 letters does not see it, nor remove it by saving.
   SetFieldText(c().name, "Robin thy Bold");
-  EXPECT_FALSE(FindRecoveredCopy().has_value());
-  RemoveRecoveryFile();
+  EXPECT_FALSE(FindRecoveredCopy("Robin thy Bold").has_value());
+  RemoveRecoveryFile("Robin thy Bold");
   EXPECT_TRUE(std::filesystem::exists("Robin_th.RCV"));
   SetFieldText(c().name, "Robin the Brave");
   ASSERT_TRUE(Save(false));
