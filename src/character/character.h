@@ -183,7 +183,7 @@ class ScratchCharacter {
 
  private:
   struct Data;
-  Data* data_;
+  std::unique_ptr<Data> data_;
 };
 
 // One operation of the rules: the bonus totals are kept from the outermost scope to its end

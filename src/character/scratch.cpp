@@ -1,5 +1,6 @@
 // The scratch character: a character of the rules' own on which package costs are measured.
 
+#include <memory>
 #include <utility>
 
 #include "character/character.h"
@@ -56,7 +57,7 @@ class Active {
 
 }  // namespace
 
-ScratchCharacter::ScratchCharacter() : data_(new Data) {
+ScratchCharacter::ScratchCharacter() : data_(std::make_unique<Data>()) {
   Active active(data_->record, data_->indexes, data_->answerer);
   Character& c = TheCharacter();
   c.autoRecalc = true;
@@ -64,10 +65,7 @@ ScratchCharacter::ScratchCharacter() : data_(new Data) {
   NewCharacter(false);
 }
 
-ScratchCharacter::~ScratchCharacter() {
-  DisposeHeap(data_->record.pool);
-  delete data_;
-}
+ScratchCharacter::~ScratchCharacter() { DisposeHeap(data_->record.pool); }
 
 float ScratchCharacter::MeasurePackage(Symbol* package) {
   Active active(data_->record, data_->indexes, data_->answerer);

@@ -104,10 +104,9 @@ void ShowEncumbrance() {
 }
 
 void ShowDescription() {
-  Window window = PopUpWindow(State().description, 6, 4, 76, 12, "Character description",
-                              singleBorder, true);
-  RaiseWindow(window);
-  ClearWindow();
+  constexpr WindowPlace place{6, 4, 76, 12};
+  Window window = PopUpWindow(State().description, place.left, place.top, place.right,
+                              place.bottom, "Character description", singleBorder, true);
   const Character& c = TheCharacter();
   std::string text;
   for (int i = 0; i < appearanceCount; ++i) {
@@ -115,6 +114,8 @@ void ShowDescription() {
     if (i + 1 < appearanceCount) text += ", ";
   }
   if (text.size() > descriptionCapacity) text.resize(descriptionCapacity);
+  // The line end after the text counts: on the last row it would scroll the first away.
+  RaiseWindowForText(window, place, text + '\n');
   PutText(text);
   PutLineEnd();
   WaitForKey();

@@ -52,7 +52,7 @@ void RedrawAttributesAtHome() { ShowAttributes(attributesHomeColumn, attributesH
 void InitDisplay() {
   State() = DisplayState{};
   SetRulesDialogue(&ScreenDialogue());
-  SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome);
+  SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome, ShowEditScreen);
 }
 
 Window AttributesWindow() {
@@ -67,7 +67,7 @@ Window AttributesWindow() {
 
 void ShowEditScreen() {
   AdoptTerminalSize();
-  SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome);
+  SetEditScreenRedraw(ShowTotalPoints, RedrawAttributesAtHome, ShowEditScreen);
   ShowNameLine();
   ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
   BrowseList(false, skillPanelKinds, nullptr, {});

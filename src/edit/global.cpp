@@ -30,11 +30,10 @@ void SaveFromAnywhere() {
   if (SaveCharacter(false)) CharacterSaved();
 }
 
-// The screens of these kinds cover the panel's home place.
+// The equipment screen's backdrop covers the panel's home place; the skill and spell lists
+// leave it in view.
 bool CoversAttributes(uint8_t context) {
-  return context == static_cast<uint8_t>(SymbolKind::skill) ||
-         context == static_cast<uint8_t>(SymbolKind::spell) ||
-         context == static_cast<uint8_t>(SymbolKind::equipment);
+  return context == static_cast<uint8_t>(SymbolKind::equipment);
 }
 
 // An Alt-key command, given the context of the screen it was pressed on.
@@ -68,7 +67,12 @@ bool GlobalKey(Key key, uint8_t context) {
 
 void ShowAttributesPopup(uint8_t context) {
   OutputScope scope;
+  Window panel = AttributesWindow();
+  const Window above = WindowAbove(panel);
   ShowAttributes(popupColumn, popupRow, false);
   ShowEncumbrance();
-  ShowAttributes(attributesHomeColumn, attributesHomeRow, CoversAttributes(context));
+  const bool covered = CoversAttributes(context);
+  ShowAttributes(attributesHomeColumn, attributesHomeRow, covered || above != nullptr);
+  // Back at home beneath the windows that were above it, so that what lay over it still does.
+  if (!covered && above != nullptr) LowerWindowBeneath(panel, above);
 }

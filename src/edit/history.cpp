@@ -83,14 +83,6 @@ std::optional<std::string> MakeAgain() {
   return step.label;
 }
 
-// The edit screen, and over it every list being browsed, as they stand for the new character.
-void RedrawScreen() {
-  const bool detailShown = !QueryWindow(DetailWindow()).hidden;
-  ShowEditScreen();
-  RedrawBrowsers();
-  if (detailShown) RaiseWindow(DetailWindow());
-}
-
 }  // namespace
 
 namespace edit_internal {
@@ -138,7 +130,8 @@ void UndoOrRedo(bool redo) {
     std::optional<std::string> label = redo ? MakeAgain() : TakeBack();
     std::string note;
     if (label) {
-      RedrawScreen();
+      ShowEditScreen();
+      RedrawBrowsers();
       note = (redo ? "Redone: " : "Undone: ") + *label;
     } else {
       note = redo ? "Nothing to redo" : "Nothing to undo";

@@ -53,16 +53,16 @@ void StartNewCharacter(const std::string& name) {
 }
 
 // Offers the character's recovery file: true when it was loaded. A declined copy is removed.
-bool TakeRecoveredCopy() {
-  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+bool TakeRecoveredCopy(const std::string& name) {
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy(name);
   if (!copy) return false;
   const char key = TheRulesDialogue().AskKey("A recovered copy of " + copy->name + " from " +
                                              copy->date + " exists. Load it (y/n)?");
   if (key != 'y' && key != 'Y') {
-    RemoveRecoveryFile();
+    RemoveRecoveryFile(name);
     return false;
   }
-  if (!LoadRecoveredCharacter()) return false;
+  if (!LoadRecoveredCharacter(name)) return false;
   HideCursor();
   return true;
 }
@@ -71,7 +71,7 @@ bool TakeRecoveredCopy() {
 // starts a new character of the name instead. The file's own name, as the listing shows it,
 // names the character it holds.
 bool LoadsSaveFileOf(const std::string& name) {
-  std::optional<std::string> path = ExistingSaveFile("SAV");
+  std::optional<std::string> path = FindSaveFile(name, "SAV");
   if (!path || IsFileOwnName(*path, name)) return true;
   std::optional<std::string> other = OtherCharacterIn(*path, name);
   if (!other) return true;
@@ -89,11 +89,8 @@ enum class Chosen {
 
 // What the dialogue loop makes of one typed name.
 Chosen TakeTypedName(const std::string& name) {
-  Character& c = TheCharacter();
-  SetFieldText(c.name, name);
-  if (TakeRecoveredCopy()) return Chosen::unsaved;
-  SetFieldText(c.name, name);
-  if (SaveFileExists()) {
+  if (TakeRecoveredCopy(name)) return Chosen::unsaved;
+  if (SaveFileExists(name)) {
     if (!LoadsSaveFileOf(name)) {
       StartNewCharacter(name);
       return Chosen::asSaved;
@@ -105,7 +102,7 @@ Chosen TakeTypedName(const std::string& name) {
     ShowAlert("Error in reading the save file.");
     return Chosen::none;
   }
-  if (TemplateFileExists()) {
+  if (TemplateFileExists(name)) {
     if (LoadCharacter(name)) {
       RenameCharacter();
       return Chosen::unsaved;
@@ -149,10 +146,8 @@ Chosen ChooseOrStartCharacter(bool useCommandLine) {
   if (useCommandLine && arguments.size() >= 2) {
     // The shell hands over what the terminal typed, as UTF-8.
     const std::string name = Utf8ToCp437(arguments[1]);
-    SetFieldText(TheCharacter().name, name);
-    if (TakeRecoveredCopy()) return Chosen::unsaved;
-    SetFieldText(TheCharacter().name, name);
-    if (SaveFileExists()) {
+    if (TakeRecoveredCopy(name)) return Chosen::unsaved;
+    if (SaveFileExists(name)) {
       if (!LoadsSaveFileOf(name)) {
         StartNewCharacter(name);
         return Chosen::asSaved;
@@ -213,7 +208,7 @@ void RenameCharacter() {
     }
     SetFieldText(c.playerName, "");
     SetFieldText(c.name, name);
-    if (SaveFileExists()) {
+    if (SaveFileExists(name)) {
       PutLineEnd();
       PutText("A save file already exists that may contain " + name);
       PutLineEnd();

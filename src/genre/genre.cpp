@@ -112,11 +112,12 @@ constexpr BudgetLine budgetLines[] = {
 constexpr size_t budgetLineLength = 199;
 
 // A whole number at the start of the line (after blanks), the rest of the line ignored. A
-// missing or blank line gives no budget, so genre files without these lines read as before.
+// missing or blank line gives no budget, so genre files without these lines read as before,
+// also when they end in a DOS end-of-file mark (Ctrl-Z).
 void ReadBudgetLine(std::FILE* file, const BudgetLine& line, const std::string& fileName,
                     GenreRecord& record) {
   const std::string text = ReadText(file, budgetLineLength);
-  const size_t start = text.find_first_not_of(" \t");
+  const size_t start = text.find_first_not_of(" \t\x1a");
   if (start == std::string::npos) return;
   size_t end = start;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;

@@ -10,6 +10,7 @@
 #include "quorvine/internal.h"
 #include "quorvine/shell.h"
 #include "symtable/symtable.h"
+#include "text/text.h"
 
 namespace tools {
 namespace {
@@ -90,8 +91,6 @@ std::vector<const Symbol*> Targets(std::string_view name) {
   return exact.empty() ? folded : exact;
 }
 
-char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Edits (insertions, deletions, changes, swaps of neighbours) from `a` to `b`, case ignored.
 std::size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
@@ -99,10 +98,10 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const bool same = Folded(a[i - 1]) == Folded(b[j - 1]);
+      const bool same = UpperCase(a[i - 1]) == UpperCase(b[j - 1]);
       current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
-      if (i > 1 && j > 1 && Folded(a[i - 1]) == Folded(b[j - 2]) &&
-          Folded(a[i - 2]) == Folded(b[j - 1]))
+      if (i > 1 && j > 1 && UpperCase(a[i - 1]) == UpperCase(b[j - 2]) &&
+          UpperCase(a[i - 2]) == UpperCase(b[j - 1]))
         current[j] = std::min(current[j], before[j - 2] + 1);
     }
     before.swap(previous);
@@ -115,7 +114,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 std::vector<std::string> ClosestNames(std::string_view name) {
   constexpr std::size_t shown = 5;
   const std::size_t limit = std::max<std::size_t>(1, name.size() / 3);
-  std::size_t best = limit + 1;
+  std::size_t best = limit;
   std::vector<std::string> closest;
   ForEachSymbolInBuckets([&](const Symbol* symbol) {
     if (symbol->kind == SymbolKind::unknown) return;

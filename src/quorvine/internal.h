@@ -103,9 +103,12 @@ class DataTrace : public ReaderTrace {
 };
 
 // Writes a tool's text to standard output (`output` "-", control bytes made visible), to the
-// file `output` names, or else to `defaultName`; false after saying why it could not.
+// file `output` names, or else to `defaultName`, with the sheet's images beside a sheet; false
+// after saying why it could not.
+enum class ToolOutput { sheet, other };
 bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
-                     const std::string& defaultName, std::string_view what);
+                     const std::string& defaultName, std::string_view what,
+                     ToolOutput kind = ToolOutput::other);
 // A file name made of the character's name and an extension (".txt"), as the sheet's is.
 std::string CharacterFileName(std::string_view extension);
 

@@ -6,6 +6,7 @@
 #include "character/character.h"
 #include "file/file.h"
 #include "html/html.h"
+#include "file/file.h"
 #include "genre/genre.h"
 #include "json/json.h"
 #include "roster/roster.h"
@@ -31,19 +32,22 @@ bool WriteOneSheet(const std::string& name, const ToolRequest& request) {
   ShowProblems(TakeProblems());
   return WriteToolOutput(text, request.output,
                          CharacterFileName(request.format == SheetFormat::text ? ".txt" : ".htm"),
-                         "sheet");
+                         "sheet", ToolOutput::sheet);
 }
 
 }  // namespace
 
 bool WriteToolOutput(const std::string& text, const std::optional<std::string>& output,
-                     const std::string& defaultName, std::string_view what) {
+                     const std::string& defaultName, std::string_view what, ToolOutput kind) {
   if (output == "-") {
     const std::string visible = WithCaretControls(text);
     return std::fwrite(visible.data(), 1, visible.size(), stdout) == visible.size();
   }
   const std::string fileName = output ? *output : defaultName;
-  if (const std::string reason = StoreSheet(fileName, text); !reason.empty()) {
+  std::string reason;
+  const bool stored = kind == ToolOutput::sheet ? (reason = StoreSheet(fileName, text)).empty()
+                                                : ReplaceFile(fileName, text, reason);
+  if (!stored) {
     Complain("the " + std::string(what) + " \"" + ShownFileName(fileName) +
              "\" could not be written: " + reason);
     return false;

@@ -54,10 +54,11 @@ constexpr std::string_view usageText =
     "             without: check the genre's data files (errors, warnings, undefined names)\n"
     "             exit status 1 when anything was found\n"
     "  --explain  where a name of the data files is defined, overridden and used\n"
-    "  --json     write the character as JSON (doc/character.schema.json): NAME.json, or\n"
-    "             with -o FILE to FILE, with -o - to standard output\n"
-    "  --roster   write the party roster, a row per character on one page: roster.htm, with\n"
-    "             --text roster.txt of at most 100 columns; -o FILE or -o - as above\n"
+    "  --json     write the character as JSON (doc/character.schema.json) to\n"
+    "             NAME.json, with -o FILE to FILE, with -o - to standard output\n"
+    "  --roster   write the party roster, a row per character on one page:\n"
+    "             roster.htm, with --text roster.txt of at most 100 columns;\n"
+    "             -o FILE or -o - as for --json\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -456,9 +457,8 @@ bool LoadNamedCharacter(const std::string& typedName, LoadedCharacter& loaded,
     templateName = ShownFileName(name.substr(slash == std::string::npos ? 0 : slash + 1));
     templateName.erase(std::min(templateName.size(), templateName.rfind('.')));
   } else {
-    SetFieldText(character.name, name);
-    const bool fromTemplate = !SaveFileExists();
-    if (fromTemplate && !TemplateFileExists()) {
+    const bool fromTemplate = !SaveFileExists(name);
+    if (fromTemplate && !TemplateFileExists(name)) {
       Complain("there is no " + ShownFileName(SaveFileName(name, "SAV")) + " nor " +
                ShownFileName(SaveFileName(name, "TPL")) +
                " in the current directory");

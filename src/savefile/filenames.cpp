@@ -64,13 +64,20 @@ std::optional<std::string> FindSaveFile(std::string_view name, std::string_view 
   return ExistingFile(CodePageFileName(name, extension));
 }
 
-std::optional<std::string> ExistingSaveFile(std::string_view extension) {
-  return FindSaveFile(CurrentName(), extension);
+bool savefile_internal::RemoveCodePageFile(std::string_view name, std::string_view extension) {
+  const std::string codePageName = CodePageFileName(name, extension);
+  if (codePageName == SaveFileName(name, extension)) return false;
+  const std::optional<std::string> path = ExistingFile(codePageName);
+  if (!path || *path == SaveFileName(name, extension)) return false;
+  // An export holds no name line; it goes with its save file.
+  if (extension != "SVX" && (OtherCharacterIn(*path, name) || ChangedSinceKnown(*path)))
+    return false;
+  return unlink(path->c_str()) == 0;
 }
 
-bool SaveFileExists() { return ExistingSaveFile("SAV").has_value(); }
+bool SaveFileExists(std::string_view name) { return FindSaveFile(name, "SAV").has_value(); }
 
-bool TemplateFileExists() { return ExistingSaveFile("TPL").has_value(); }
+bool TemplateFileExists(std::string_view name) { return FindSaveFile(name, "TPL").has_value(); }
 
 std::optional<std::string> StoredCharacterName(const std::string& path) {
   std::string reason;
@@ -107,9 +114,8 @@ bool WriteRecoveryFile() {
                      reason);
 }
 
-std::optional<RecoveredCopy> FindRecoveredCopy() {
-  const std::string name = CurrentName();
-  std::optional<std::string> path = ExistingSaveFile(recoveryExtension);
+std::optional<RecoveredCopy> FindRecoveredCopy(std::string_view name) {
+  std::optional<std::string> path = FindSaveFile(name, recoveryExtension);
   if (!path || (!IsFileOwnName(*path, name) && OtherCharacterIn(*path, name)))
     return std::nullopt;
   std::optional<std::string> stored = StoredCharacterName(*path);
@@ -122,6 +128,6 @@ std::optional<RecoveredCopy> FindRecoveredCopy() {
   return RecoveredCopy{*path, *stored, date};
 }
 
-void RemoveRecoveryFile() {
-  if (std::optional<RecoveredCopy> copy = FindRecoveredCopy()) unlink(copy->path.c_str());
+void RemoveRecoveryFile(std::string_view name) {
+  if (std::optional<RecoveredCopy> copy = FindRecoveredCopy(name)) unlink(copy->path.c_str());
 }

@@ -36,6 +36,10 @@ inline constexpr const char* appearanceTags[appearanceCount] = {
 std::optional<std::string> ExistingFile(const std::string& name);
 // The file a save replaces: an existing case variant of the name, else the name.
 std::string TargetFile(const std::string& name);
+// After a save under the UTF-8 name: removes the file of the same name and extension that an
+// earlier version named in the code page, as saving would have replaced it, unless it holds
+// another character or another program changed it; whether it was removed.
+bool RemoveCodePageFile(std::string_view name, std::string_view extension);
 // The alert "Could not write NAME: REASON".
 void ReportWriteFailure(const std::string& name, const std::string& reason);
 // The bytes of a save or template file as this program loaded it (the open file, read again

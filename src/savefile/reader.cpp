@@ -449,9 +449,9 @@ bool LoadCharacter(std::string_view name) {
   return LoadCharacterFile(*path, isTemplate);
 }
 
-bool LoadRecoveredCharacter() {
-  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+bool LoadRecoveredCharacter(std::string_view name) {
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy(name);
   if (!copy) return false;
-  PrintReading(std::string(FieldText(TheCharacter().name)));
+  PrintReading(std::string(name));
   return LoadCharacterFile(copy->path, false);
 }

@@ -31,11 +31,9 @@ bool WriteXmlExport(const std::string& fileName);
 // reported as diagnostics) when there is no file, the flag is bad or too old, or the user
 // declined another genre.
 bool LoadCharacter(std::string_view name);
-// Whether NAME.SAV, resp. NAME.TPL, exists for the character's current name.
-bool SaveFileExists();
-bool TemplateFileExists();
-// The path of NAME.<extension> for the character's current name, when it exists.
-std::optional<std::string> ExistingSaveFile(std::string_view extension);
+// Whether NAME.SAV, resp. NAME.TPL, exists for the name.
+bool SaveFileExists(std::string_view name);
+bool TemplateFileExists(std::string_view name);
 // The character name on the name line of a save-format file; none when it is not one.
 std::optional<std::string> StoredCharacterName(const std::string& path);
 // The name stored in the file when it is another character's than `name` (case ignored).
@@ -53,9 +51,9 @@ struct RecoveredCopy {
 };
 // Writes the character's recovery file, without any message; false when it could not.
 bool WriteRecoveryFile();
-// The recovery file of the character's current name, unless it holds another character.
-std::optional<RecoveredCopy> FindRecoveredCopy();
-// Loads the recovery file as LoadCharacter loads a save file.
-bool LoadRecoveredCharacter();
-// Removes the recovery file of the character's current name (not another character's).
-void RemoveRecoveryFile();
+// The recovery file of the name, unless it holds another character.
+std::optional<RecoveredCopy> FindRecoveredCopy(std::string_view name);
+// Loads the recovery file of the name as LoadCharacter loads a save file.
+bool LoadRecoveredCharacter(std::string_view name);
+// Removes the recovery file of the name (not another character's).
+void RemoveRecoveryFile(std::string_view name);

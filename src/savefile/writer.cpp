@@ -133,7 +133,8 @@ std::string CharacterSaveText() { return SaveFileText(); }
 
 bool SaveCharacter(bool asTemplate) {
   const std::string name(FieldText(TheCharacter().name));
-  FileReplacement saveFile(TargetFile(SaveFileName(name, asTemplate ? "TPL" : "SAV")));
+  const std::string_view extension = asTemplate ? "TPL" : "SAV";
+  FileReplacement saveFile(TargetFile(SaveFileName(name, extension)));
   FileReplacement exportFile(TargetFile(SaveFileName(name, "SVX")));
   if (!MayReplace(saveFile.Path(), name)) return false;
   // Both files are written and synced before either is renamed, so the export is never a save
@@ -149,13 +150,15 @@ bool SaveCharacter(bool asTemplate) {
     return false;
   }
   RememberSavedFile(saveFile.Path(), saveText);
-  RemoveRecoveryFile();
+  RemoveRecoveryFile(name);
+  const bool codePageFileRemoved = RemoveCodePageFile(name, extension);
   if (!exportWritten || !exportFile.Commit()) {
     ReportAlert(Severity::error, ShownFileName(saveFile.Path()) + " was saved, but " +
                                      ShownFileName(exportFile.Path()) +
                                      " could not be written: " + exportFile.Reason());
     return true;
   }
+  if (codePageFileRemoved) RemoveCodePageFile(name, "SVX");
   ReportNote(savedMessage);
   return true;
 }

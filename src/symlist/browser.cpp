@@ -79,6 +79,7 @@ struct Browser {
   // names hold findText.
   const std::vector<Symbol*>* found = nullptr;
   std::string findText;
+  std::vector<Symbol*> matches;  // what `found` points to in a found list being browsed
   uint32_t generation = 0;  // of the character the lines were collected from
 
   SymbolKind firstKind = SymbolKind::unknown;  // lowest kind of the set
@@ -449,20 +450,30 @@ void Browser::Refresh() {
 }
 
 // "/": asks for a text and browses the offered items of the current kind that hold it; Esc
-// comes back here.
+// comes back here. In a found list the new one takes its place, so that Esc from any of them
+// comes back to where the first search began.
 void Browser::Find() {
   std::string text;
   if (!AskStringUnlessEscaped("Find: ", text, findCapacity) || text.empty()) return;
-  const std::vector<Symbol*> matches = Matches(kind, text);
-  if (matches.empty()) {
+  std::vector<Symbol*> hits = Matches(kind, text);
+  if (hits.empty()) {
     ShowNote("Nothing matches \"" + text + "\"");
+    return;
+  }
+  if (found != nullptr) {
+    matches = std::move(hits);
+    findText = text;
+    takenSide = categoryWhenBack = false;
+    if (!ModifierList()) DrawTakenBeside();
+    Build();
     return;
   }
   Browser list;
   list.interactive = true;
   list.kinds = KindBit(kind);
   list.handler = handler;
-  list.found = &matches;
+  list.matches = std::move(hits);
+  list.found = &list.matches;
   list.findText = text;
   if (!ModifierList()) list.DrawTakenBeside();
   list.Start();
@@ -563,6 +574,12 @@ void Browser::Run() {
     DrawLine(current, row, true);
     const Key key = ReadCommandKey();
     DrawLine(current, row, false);
+    // A resize while the key was awaited: every open list, not only this one, is laid out for
+    // the new height before the key acts.
+    if (AdoptTerminalSize()) {
+      if (State().editScreen != nullptr) State().editScreen();
+      RedrawBrowsers();
+    }
     const KeyBinding<ListCommand>* binding = FindBinding(listKeys, key);
     if (!(this->*(binding != nullptr ? binding->command : &Browser::HandlerKey))(key)) return;
   }
@@ -625,5 +642,7 @@ void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler&
 }
 
 void RedrawBrowsers() {
+  const bool detailShown = !QueryWindow(DetailWindow()).hidden;
   for (Browser* browser : activeBrowsers) browser->Refresh();
+  if (detailShown) RaiseWindow(DetailWindow());
 }

@@ -27,6 +27,7 @@ struct SymlistState {
   TakenItem* modifiedTaken = nullptr;
   void (*totalPoints)() = nullptr;
   void (*attributesPanel)() = nullptr;
+  void (*editScreen)() = nullptr;
 };
 SymlistState& State();
 

@@ -95,9 +95,10 @@ TakenItem* ItemBeingModifiedTaken() {
   return FindTaken(symbol, symbol->kind);
 }
 
-void SetEditScreenRedraw(void (*totalPoints)(), void (*attributesPanel)()) {
+void SetEditScreenRedraw(void (*totalPoints)(), void (*attributesPanel)(), void (*editScreen)()) {
   State().totalPoints = totalPoints;
   State().attributesPanel = attributesPanel;
+  State().editScreen = editScreen;
 }
 
 Window DetailWindow() {

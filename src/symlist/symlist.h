@@ -41,8 +41,9 @@ void InitSymlist();
 // Draw-only (interactive false): the taken list of the kinds, filtered by the item's category
 // when an item is given. Interactive: browses until Esc, calling the handler for other keys.
 void BrowseList(bool interactive, KindSet kinds, Symbol* item, const KeyHandler& handler);
-// After the character was replaced (undo, redo): collects and draws every list being browsed
-// again, outermost first, each with the windows beside it.
+// After the character was replaced (undo, redo) and the edit screen redrawn: collects and
+// draws every list being browsed again, outermost first, each with the windows beside it; an
+// open detail window stays on top.
 void RedrawBrowsers();
 // Recalculates the equipment and writes money, combat weight and encumbrance on the backdrop.
 void EquipmentStatusLine();
@@ -54,9 +55,9 @@ void SetItemBeingModified(Symbol* symbol, TakenItem* taken);
 Symbol* ItemBeingModifiedSymbol();
 TakenItem* ItemBeingModifiedTaken();
 
-// The edit-screen panels the browser redraws after a change: total points and the attributes
-// panel (installed by the display module, which sits above the browser).
-void SetEditScreenRedraw(void (*totalPoints)(), void (*attributesPanel)());
+// The edit-screen panels the browser redraws after a change: total points, the attributes
+// panel and the whole screen (installed by the display module, which sits above the browser).
+void SetEditScreenRedraw(void (*totalPoints)(), void (*attributesPanel)(), void (*editScreen)());
 
 // Opens the detail window for the symbol (its taken record or null) above or below the cursor
 // row of a list window whose interior is listHeight rows high.

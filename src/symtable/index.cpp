@@ -99,16 +99,13 @@ NameIndex::Key NameKey(std::string_view name) {
   return key;
 }
 
-bool SameKey(uint64_t tag, const uint64_t (&head)[2], const NameIndex::Key& key) {
-  return (tag & ~kindMask) == key.tag && head[0] == key.head[0] && head[1] == key.head[1];
+bool SameKey(const NameIndex::Key& a, const NameIndex::Key& b) {
+  return a.tag == b.tag && a.head[0] == b.head[0] && a.head[1] == b.head[1];
 }
 
-// With tag and head equal, the names have the same length and first 16 bytes.
-bool RestMatches(const Symbol* symbol, std::string_view name) {
-  if (name.size() <= headBytes) return true;
-  if (name.size() < 255)
-    return std::memcmp(symbol->name + headBytes, name.data() + headBytes,
-                       name.size() - headBytes) == 0;
+// With the tags equal, the names have the same length (below 255).
+bool NameMatches(const Symbol* symbol, std::string_view name) {
+  if (name.size() < 255) return std::memcmp(symbol->name, name.data(), name.size()) == 0;
   return std::string_view(symbol->name) == name;
 }
 
@@ -126,7 +123,7 @@ std::size_t NameIndex::Find(const Key& key) const {
   for (std::size_t i = key.tag & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.newest == nullptr ||
-        (SameKey(slot.tag, slot.head, key) && RestMatches(slot.newest, key.name)))
+        ((slot.tag & ~kindMask) == key.tag && NameMatches(slot.newest, key.name)))
       return i;
   }
 }
@@ -154,7 +151,7 @@ void NameIndex::Add(Symbol* symbol, std::string_view name, SymbolKind kind) {
   if (slots_.empty()) Clear();
   const Key key = NameKey(name);
   // A remembered key is a short name, which the tag and head identify completely.
-  const bool remembered = lastValid_ && SameKey(lastKey_.tag, lastKey_.head, key);
+  const bool remembered = lastValid_ && SameKey(lastKey_, key);
   const std::size_t at = remembered ? lastSlot_ : Find(key);
   lastValid_ = false;
   Slot& slot = slots_[at];
@@ -164,7 +161,7 @@ void NameIndex::Add(Symbol* symbol, std::string_view name, SymbolKind kind) {
     slot.tag = WithKind(slot.tag, kind);
     return;
   }
-  slot = Slot{WithKind(key.tag, kind), symbol, {key.head[0], key.head[1]}};
+  slot = Slot{WithKind(key.tag, kind), symbol};
   if (++used_ * 8 > slots_.size() * 7) Grow();
 }
 
@@ -264,13 +261,33 @@ void OrderedIndex::Insert(Position at, const IndexEntry& entry) {
   std::vector<IndexEntry>& entries = chunks_[at.chunk];
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at.offset), entry);
   lastKeys_[at.chunk] = KeyOf(entries.back());
-  if (entries.size() > fullChunk) Split(at.chunk);
+  if (entries.size() > fullChunk) Overflow(at.chunk);
+}
+
+void OrderedIndex::Overflow(std::size_t chunk) {
+  // A neighbour with room takes the entry at that end, so that runs stay fuller than the
+  // halves of a split leave them.
+  std::vector<IndexEntry>& entries = chunks_[chunk];
+  if (chunk + 1 < chunks_.size() && chunks_[chunk + 1].size() < fullChunk) {
+    std::vector<IndexEntry>& next = chunks_[chunk + 1];
+    next.insert(next.begin(), entries.back());
+    entries.pop_back();
+    lastKeys_[chunk] = KeyOf(entries.back());
+  } else if (chunk > 0 && chunks_[chunk - 1].size() < fullChunk) {
+    std::vector<IndexEntry>& previous = chunks_[chunk - 1];
+    previous.push_back(entries.front());
+    entries.erase(entries.begin());
+    lastKeys_[chunk - 1] = KeyOf(previous.back());
+  } else {
+    Split(chunk);
+  }
 }
 
 void OrderedIndex::Append(const IndexEntry& entry) {
-  // Runs grow as vectors do, so a short list takes little room; appended runs fill up.
+  // A run holds at most fullChunk + 1 entries before it is split, so it is given that room at
+  // once: growing by doubling would leave the run twice that.
   if (chunks_.empty() || chunks_.back().size() >= fullChunk) {
-    chunks_.emplace_back();
+    chunks_.emplace_back().reserve(fullChunk + 1);
     lastKeys_.emplace_back();
   }
   chunks_.back().push_back(entry);
@@ -280,8 +297,9 @@ void OrderedIndex::Append(const IndexEntry& entry) {
 void OrderedIndex::Split(std::size_t chunk) {
   std::vector<IndexEntry>& lower = chunks_[chunk];
   const auto middle = lower.begin() + static_cast<std::ptrdiff_t>(lower.size() / 2);
-  std::vector<IndexEntry> upper(middle, lower.end());
+  std::vector<IndexEntry> upper;
   upper.reserve(fullChunk + 1);
+  upper.assign(middle, lower.end());
   lower.erase(middle, lower.end());
   lastKeys_[chunk] = KeyOf(lower.back());
   const SortKey upperLast = KeyOf(upper.back());

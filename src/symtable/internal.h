@@ -34,9 +34,10 @@ struct LargeTableAllocator {
 };
 
 // Every symbol of a name, newest first (the order of its bucket), in an open-addressing table
-// whose slots hold the name's hash, length and first 16 bytes, so that a probe touches no
-// symbol unless the name is longer than that. The slot also keeps the newest symbol's kind,
-// so that a lookup without category that the newest symbol answers reads no symbol at all.
+// of 16-byte slots: the name's hash and length and the newest symbol, so that a probe reads a
+// symbol's name only when 56 bits of hash and length agree. The slot also keeps the newest
+// symbol's kind, so that a lookup without category that the newest symbol answers reads no
+// more of the symbol than its name.
 class NameIndex {
  public:
   struct Found {
@@ -64,7 +65,6 @@ class NameIndex {
   struct Slot {
     uint64_t tag = 0;  // the key's, with the newest symbol's kind in bits 48..55
     Symbol* newest = nullptr;
-    uint64_t head[2] = {0, 0};
   };
   // The slot holding `key`, or the empty slot where it would go.
   std::size_t Find(const Key& key) const;
@@ -116,6 +116,8 @@ class OrderedIndex {
   void Append(const IndexEntry& entry);
 
  private:
+  // Makes room after an insertion filled run `chunk` past fullChunk.
+  void Overflow(std::size_t chunk);
   void Split(std::size_t chunk);
   std::vector<std::vector<IndexEntry>> chunks_;
   std::vector<SortKey> lastKeys_;

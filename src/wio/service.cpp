@@ -23,17 +23,14 @@ Window ServiceWindow(Window& window, int16_t left, int16_t top, int16_t right, i
   return window;
 }
 
-struct Place {
-  int16_t left, top, right, bottom;
-};
-constexpr Place alertPlace{1, 13, 79, 16};
+constexpr WindowPlace alertPlace{1, 13, 79, 16};
 // The note is requested one row high; the frame grows it to (1,13)-(79,15).
-constexpr Place notePlace{1, 13, 79, 15};
-constexpr Place promptPlace{3, 15, 76, 20};
+constexpr WindowPlace notePlace{1, 13, 79, 15};
+constexpr WindowPlace promptPlace{3, 15, 76, 20};
 
 Window AlertWindow() {
-  return ServiceWindow(State().alert, alertPlace.left, alertPlace.top, alertPlace.right, alertPlace.bottom,
-                       Profile::alertBack, Profile::alertFore);
+  return ServiceWindow(State().alert, alertPlace.left, alertPlace.top, alertPlace.right,
+                       alertPlace.bottom, Profile::alertBack, Profile::alertFore);
 }
 Window NoteWindow() {
   return ServiceWindow(State().note, notePlace.left, notePlace.top, notePlace.right, 14,
@@ -44,25 +41,11 @@ Window PromptWindow() {
                        promptPlace.bottom, Profile::helpBack, Profile::helpFore);
 }
 
-// Raises the framed window at its usual place, cleared; when the text does not fit there, it
-// grows by the rows the text needs, downwards to the screen's last row and then upwards.
-void RaiseForText(Window window, const Place& usual, std::string_view text) {
-  MoveWindow(window, usual.left, usual.top, usual.right, usual.bottom);
-  RaiseWindow(window);
-  ClearWindow();
-  const int16_t missing = static_cast<int16_t>(RowAfterText(text) - UsableHeight(window));
-  if (missing <= 0) return;
-  const int16_t last = static_cast<int16_t>(screenRows() - 1);
-  int16_t top = usual.top, bottom = static_cast<int16_t>(usual.bottom + missing);
-  if (bottom > last) {
-    top = static_cast<int16_t>(std::max(0, top - (bottom - last)));
-    bottom = last;
-  }
-  MoveWindow(window, usual.left, top, usual.right, bottom);
-  ClearWindow();
-}
+constexpr WindowPlace editStringPlace{3, 9, 76, 14};
 Window EditStringWindow() {
-  return ServiceWindow(State().editString, 3, 9, 76, 14, Profile::noteBack, Profile::noteFore);
+  return ServiceWindow(State().editString, editStringPlace.left, editStringPlace.top,
+                       editStringPlace.right, editStringPlace.bottom, Profile::noteBack,
+                       Profile::noteFore);
 }
 
 int16_t InteriorWidth(Window window) {
@@ -82,12 +65,12 @@ void StepBack() {
 
 // Pops a window up with a text and waits for a key, which it returns; the output window is
 // given back after.
-Key PopUp(Window window, const Place& usual, std::string_view text, std::string_view suffix) {
+Key PopUp(Window window, const WindowPlace& usual, std::string_view text, std::string_view suffix) {
   OutputScope scope;
   // A stream has no key to press.
   const std::string shown =
       std::string(text) + std::string(State().backEnd->Streaming() ? "" : suffix);
-  RaiseForText(window, usual, shown);
+  RaiseWindowForText(window, usual, shown);
   HideCursor();
   PutText(shown);
   const Key key = ReadKey();
@@ -165,6 +148,29 @@ Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std:
   return CreateWindow(definition);
 }
 
+void RaiseWindowForText(Window window, const WindowPlace& usual, std::string_view text,
+                        bool upwards) {
+  MoveWindow(window, usual.left, usual.top, usual.right, usual.bottom);
+  RaiseWindow(window);
+  ClearWindow();
+  const int missing = RowAfterText(text) - UsableHeight(window);
+  if (missing <= 0) return;
+  const int last = screenRows() - 1;
+  int top = usual.top, bottom = usual.bottom;
+  if (upwards) {
+    top -= missing;
+    bottom = std::min(last, bottom + std::max(0, -top));
+    top = std::max(0, top);
+  } else {
+    bottom += missing;
+    top = std::max(0, top - std::max(0, bottom - last));
+    bottom = std::min(last, bottom);
+  }
+  MoveWindow(window, usual.left, static_cast<int16_t>(top), usual.right,
+             static_cast<int16_t>(bottom));
+  ClearWindow();
+}
+
 void SelectWindow(Window window, bool clear) {
   if (!window) return;
   RaiseWindow(window);
@@ -210,7 +216,7 @@ void BeginPrompt(std::string_view text) {
   state.promptTop = TopmostWindow();
   state.promptOutput = OutputWindow();
   // The answer starts right after the question: the cursor needs its place too.
-  RaiseForText(PromptWindow(), promptPlace, std::string(text) + ' ');
+  RaiseWindowForText(PromptWindow(), promptPlace, std::string(text) + ' ');
   ShowCursor();
   PutText(text);
 }
@@ -261,8 +267,8 @@ void EditString(std::string_view title, std::string_view question, std::string& 
   OutputScope scope;
   Window window = EditStringWindow();
   SetWindowTitle(window, title);
-  RaiseWindow(window);
-  ClearWindow();
+  // The question comes in the prompt window below: a long value grows the window upwards.
+  RaiseWindowForText(window, editStringPlace, value, true);
   PutText(value);
   std::string answer;
   AskString(question, answer, editStringCapacity);

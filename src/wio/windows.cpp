@@ -195,6 +195,13 @@ Window TopmostWindow() {
   return stack.empty() ? nullptr : stack.back();
 }
 
+Window WindowAbove(Window window) {
+  const auto& stack = State().stack;
+  auto place = std::find(stack.begin(), stack.end(), window);
+  if (place == stack.end() || place + 1 == stack.end()) return nullptr;
+  return *(place + 1);
+}
+
 void RaiseWindow(Window window) {
   if (!window) return;
   RemoveFromStack(window);

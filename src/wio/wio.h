@@ -110,6 +110,8 @@ void SelectOutput(Window window);
 Window OutputWindow();
 // The window on top of all shown ones; null when none is shown.
 Window TopmostWindow();
+// The shown window directly above this one; null when it is on top or hidden.
+Window WindowAbove(Window window);
 // Shows the window on top of all others and makes it the output window.
 void RaiseWindow(Window window);
 // Shows the window directly beneath `other` (beneath all when `other` is hidden).
@@ -182,6 +184,15 @@ Window OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, std:
                   const char border[8], bool wrap, uint8_t background, uint8_t foreground);
 // Raises the window and clears it when asked.
 void SelectWindow(Window window, bool clear);
+// A framed window's usual rectangle, in screen cells.
+struct WindowPlace {
+  int16_t left, top, right, bottom;
+};
+// Puts the framed window at its usual place, raised and cleared. When the text, written there
+// with PutText, would not fit, it grows by the rows the text needs: downwards to the screen's
+// last row and then upwards, or with `upwards` the other way round.
+void RaiseWindowForText(Window window, const WindowPlace& usual, std::string_view text,
+                        bool upwards = false);
 // The window's interior row count.
 uint16_t UsableHeight(Window window);
 // Remembers the output window and gives it back when the scope ends; given a window, output

@@ -162,6 +162,23 @@ TEST_F(DisplayTest, DescriptionJoinsAllSevenTexts) {
   EXPECT_EQ(s[4].substr(7, 21), "Character description");
 }
 
+// Seven texts of 80 characters need ten rows (with the line end after them): the window grows
+// downwards from its usual seven, and the first row stays in view.
+TEST_F(DisplayTest, ALongDescriptionGrowsTheWindow) {
+  std::string whole;
+  for (int i = 0; i < appearanceCount; ++i) {
+    const std::string text(79, static_cast<char>('a' + i));
+    SetFieldText(c().appearance[i], text);
+    whole += text + (i + 1 < appearanceCount ? ", " : "");
+  }
+  Screen s = WhileWaiting([] { ShowDescription(); });
+  EXPECT_EQ(s[4].substr(7, 21), "Character description");
+  std::string shown;
+  for (int row = 5; row <= 14; ++row) shown += s[static_cast<size_t>(row)].substr(7, 69);
+  EXPECT_EQ(Trimmed(shown), whole);
+  EXPECT_EQ(s[15].substr(6, 1), "\xC0") << "the bottom border three rows lower";
+}
+
 TEST_F(DisplayTest, CountersTwoPerLineWithoutZeros) {
   static CounterEntry entries[4];
   const char* names[] = {"Alpha", "Beta", "Gamma", "Delta"};

@@ -1,5 +1,6 @@
 """A player builds a character key by key; every change shows on the edit screen at once."""
 
+import time
 import unittest
 
 from e2e_support import QuorvineTest, answer, left, new_character, right, row, wait_for_all
@@ -239,6 +240,40 @@ class EditTest(QuorvineTest):
         q.keys("Space")
         screen = q.wait_for("A-Edit attributes")
         self.assertEqual(left(screen, 2), "║    +0  ST:  10    Basic damage       ║")
+
+    def test_every_alt_window_leaves_the_screen_as_it_found_it(self):
+        q = self.start("FANTASY")
+        new_character(q)
+        popups = [("M-a", "Encumbrance"), ("M-p", "Summary of character points"),
+                  ("M-e", "Encumbrance"), ("M-d", "Armor/Shield information"),
+                  ("M-c", "Total cash spent is $"), ("M-h", "Character description"),
+                  ("M-m", "Summary of memory usage")]
+        screens = [("skills", ("e", "s"), "skill categories shown", ("Escape", "Escape")),
+                   ("advantages", ("e", "v"), "advantage categories shown", ("Escape", "Escape")),
+                   ("equipment", ("e", "o", "e"), "equipment categories shown",
+                    ("Escape", "Escape", "Escape"))]
+        for name, keys, shown, back in screens:
+            q.keys(*keys)
+            before = q.wait_for(shown)
+            for key, title in popups:
+                with self.subTest(screen=name, key=key):
+                    q.keys(key)
+                    q.wait_for(title)
+                    q.keys("Escape")
+                    # The panel or list beneath is whole again, not blank until the list is left.
+                    self.assertEqual(wait_for_screen(q, before), before)
+            q.keys(*back)
+            q.wait_for("Q-Quit from Quorvine")
+
+
+def wait_for_screen(q, expected, timeout=5.0):
+    """The screen once it equals the expected one, or as it is when the time is up."""
+    deadline = time.time() + timeout
+    screen = q.screen()
+    while screen != expected and time.time() < deadline:
+        time.sleep(0.1)
+        screen = q.screen()
+    return screen
 
 
 if __name__ == "__main__":

@@ -156,6 +156,29 @@ class ResizeFollowTest(RobustnessTest):
         self.quit(q)
         self.assertEndedSanely(q, status=0)
 
+    def test_a_resize_inside_a_nested_list_lays_every_open_list_out_at_the_next_key(self):
+        q = self.start_checked("FANTASY", width=120, height=40)
+        new_character(q)
+        q.keys("e", "s")
+        q.wait_for("skill categories shown")
+        q.keys("m", "m", "m", "Enter")
+        q.wait_for("Melee Combat shown")
+        q.resize(80, 25)
+        q.keys("End")
+        screen = q.wait_for("13 of ")
+        rows = screen.split("\n")
+        self.assertRegex(rows[10], r"^║13 of \d+ Melee Combat shown")
+        self.assertTrue(rows[24].startswith("╚"), "the list's bottom border on the last row")
+        self.assertNotEqual(rows[23][1:39].strip(), "", "the last line, where the cursor is")
+        # The categories it was opened from are laid out anew too.
+        q.keys("Escape")
+        screen = q.wait_for("skill categories shown")
+        self.assertTrue(screen.split("\n")[24].startswith("╚"))
+        q.keys("Escape", "Escape")
+        q.wait_for("E-Edit/view character")
+        self.quit(q)
+        self.assertEndedSanely(q, status=0)
+
     def test_below_80x25_the_screen_asks_to_be_enlarged_and_comes_back_whole(self):
         q = self.start_checked("FANTASY")
         new_character(q)

@@ -144,17 +144,33 @@ TEST_F(GlobalKeyTest, AttributesPopupShowsThePanelMidScreenThenHome) {
   EXPECT_EQ(QueryWindow(AttributesWindow()).top, 1);
 }
 
-TEST_F(GlobalKeyTest, AttributesPopupGoesBackHiddenOverCoveringScreens) {
-  const SymbolKind covering[] = {SymbolKind::skill, SymbolKind::spell, SymbolKind::equipment};
-  for (SymbolKind kind : covering) {
-    SCOPED_TRACE(kindNames[static_cast<int>(kind)]);
+// Only the equipment screen covers the panel's home; the skill and spell lists leave it in view.
+TEST_F(GlobalKeyTest, AttributesPopupGoesBackHiddenOnlyUnderTheEquipmentScreen) {
+  struct Case {
+    SymbolKind kind;
+    bool hidden;
+  } const cases[] = {{SymbolKind::skill, false},
+                     {SymbolKind::spell, false},
+                     {SymbolKind::advantage, false},
+                     {SymbolKind::equipment, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(kindNames[static_cast<int>(test.kind)]);
     PushKeys(" ");
-    ShowAttributesPopup(static_cast<uint8_t>(kind));
-    EXPECT_TRUE(QueryWindow(AttributesWindow()).hidden);
+    ShowAttributesPopup(static_cast<uint8_t>(test.kind));
+    EXPECT_EQ(QueryWindow(AttributesWindow()).hidden, test.hidden);
   }
+}
+
+// The panel goes back beneath what lay over it: a window above it stays above it.
+TEST_F(GlobalKeyTest, AttributesPopupPutsThePanelBackBeneathWhatCoveredIt) {
+  ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
+  Window over = OpenWindow(0, 3, 39, 12, "Over", doubleBorder, false, 0, 15);
+  RaiseWindow(over);
+  const std::string before = ScreenLine(3);
   PushKeys(" ");
-  ShowAttributesPopup(static_cast<uint8_t>(SymbolKind::advantage));
-  EXPECT_FALSE(QueryWindow(AttributesWindow()).hidden);
+  ShowAttributesPopup(static_cast<uint8_t>(SymbolKind::skill));
+  EXPECT_EQ(WindowAbove(AttributesWindow()), over);
+  EXPECT_EQ(ScreenLine(3), before);
 }
 
 TEST_F(GlobalKeyTest, AltAOnAnEquipmentCategoryLeavesThePanelHidden) {

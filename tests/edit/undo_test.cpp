@@ -374,6 +374,21 @@ TEST_F(BrowseUndoTest, FindListsMatchesAcrossCategoriesAndTakesFromThem) {
   EXPECT_FALSE(ScreenWith("2 of 2 spell categories shown").empty());
 }
 
+// A search from a found list replaces it: one Esc from any found list comes back to where the
+// first search began (more Esc than that would run out of keys).
+TEST_F(BrowseUndoTest, FindFromAFoundListReplacesIt) {
+  std::string keys;
+  for (int i = 0; i < 6; ++i) keys += "/fire\r";
+  PushKeys(keys + "/ball\r\t\t+\x1b\x1b");
+  BrowseKind(SymbolKind::spell);
+  const std::vector<std::string> found = ScreenWith("1 of 1 Found: ball shown");
+  ASSERT_FALSE(found.empty());
+  EXPECT_TRUE(InColumns(found, "Fireball", 0, 39));
+  EXPECT_FALSE(InColumns(found, "Extinguish Fire", 0, 39));
+  EXPECT_NE(Taken("Fireball", SymbolKind::spell), nullptr);
+  EXPECT_EQ(Taken("Extinguish Fire", SymbolKind::spell), nullptr);
+}
+
 TEST_F(BrowseUndoTest, FindWithoutMatchEmptyOrEscapedStaysInTheList) {
   PushKeys("/zzz\r /\r/ab\x1b" "f\x1b");
   BrowseKind(SymbolKind::spell);

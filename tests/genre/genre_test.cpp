@@ -207,6 +207,7 @@ TEST_F(GenreTest, BudgetLinesAfterTheDataFileLine) {
        {}},
       {"points only", {"150"}, 150, std::nullopt, {}},
       {"blank lines give none", {"", "   "}, std::nullopt, std::nullopt, {}},
+      {"a DOS end-of-file mark gives none", {"\x1a"}, std::nullopt, std::nullopt, {}},
       {"no number",
        {"lots", "-5"},
        std::nullopt,

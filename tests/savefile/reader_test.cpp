@@ -72,9 +72,8 @@ TEST_F(ReaderTest, OldPersonalLinesFillAppearanceAndBackground) {
 TEST_F(ReaderTest, TemplateKeepsTodaysDateAndIsMarked) {
   std::filesystem::copy_file(std::filesystem::path(QUORVINE_FIXTURES) / "savefile/knight.TPL",
                              "Knight.TPL");
-  EXPECT_FALSE(SaveFileExists());
-  SetFieldText(c().name, "Knight");
-  EXPECT_TRUE(TemplateFileExists());
+  EXPECT_FALSE(SaveFileExists("Knight"));
+  EXPECT_TRUE(TemplateFileExists("Knight"));
   ASSERT_TRUE(Load("Knight"));
   EXPECT_TRUE(c().isTemplate);
   EXPECT_EQ(FieldText(c().dateCreated), "03/21/06");  // today, the day the test loads it
@@ -300,8 +299,7 @@ TEST_F(ReaderTest, EveryLineEndIsALineEnd) {
 
 TEST_F(ReaderTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo("Bob.SAV", 0644), 0);
-  SetFieldText(c().name, "Bob");
-  EXPECT_TRUE(SaveFileExists());
+  EXPECT_TRUE(SaveFileExists("Bob"));
   EXPECT_FALSE(LoadCharacter("Bob"));
   // The message is a line of its own: what follows starts the next line.
   PutText("Next");
@@ -401,9 +399,8 @@ TEST_F(ReaderTest, AFileNamedInTheCodePageIsStillFound) {
 }
 
 TEST_F(ReaderTest, MissingFileLoadsNothing) {
-  SetFieldText(c().name, "Nobody");
-  EXPECT_FALSE(SaveFileExists());
-  EXPECT_FALSE(TemplateFileExists());
+  EXPECT_FALSE(SaveFileExists("Nobody"));
+  EXPECT_FALSE(TemplateFileExists("Nobody"));
   EXPECT_FALSE(LoadCharacter("Nobody"));
 }
 

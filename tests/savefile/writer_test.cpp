@@ -158,6 +158,30 @@ TEST_F(WriterTest, LinkedSaveAndExportFilesAreWrittenThroughTheLinks) {
   EXPECT_EQ(ReadFile("kept/Robin_th.SVX"), Fixture("robin.SVX"));
 }
 
+// A save under the UTF-8 name takes the place of the file an earlier version named in the code
+// page, as it would have replaced that file; another character's file stays.
+TEST_F(WriterTest, ASaveReplacesTheFileNamedInTheCodePage) {
+  struct Case {
+    const char* stored;
+    bool removed;
+  } cases[] = {{"Jos\x82", true}, {"Jos\x82 the Elder", false}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.stored);
+    WriteFile("Jos\x82.SAV", Lines({"QUORVINE 11", "Fantasy", "", test.stored, "", "", "01/01/01"}));
+    WriteFile("Jos\x82.SVX", "<GURPSCharacter/>");
+    std::filesystem::remove("Jos\xc3\xa9.SAV");
+    ForgetKnownSaveFiles();
+    SetFieldText(c().name, "Jos\x82");
+    PushKeys("y ");
+    ASSERT_TRUE(SaveCharacter(false));
+    EXPECT_NE(ReadFile("Jos\xc3\xa9.SAV").find("\r\nJos\x82\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("Jos\xc3\xa9.SVX"));
+    EXPECT_EQ(std::filesystem::exists("Jos\x82.SAV"), !test.removed);
+    EXPECT_EQ(std::filesystem::exists("Jos\x82.SVX"), !test.removed);
+    ResetWio();
+  }
+}
+
 // Save files are named by 8 characters of the name, so two characters can share one.
 TEST_F(WriterTest, AFileOfAnotherCharacterIsReplacedOnlyWhenTheUserSaysSo) {
   struct Case {
@@ -259,15 +283,15 @@ TEST_F(WriterTest, RecoveryFileHoldsTheSaveFileAndGoesWithTheNextSave) {
   ASSERT_TRUE(WriteRecoveryFile());
   EXPECT_EQ(ReadFile("Robin_th.RCV"), Fixture("robin.SAV"));
   EXPECT_FALSE(std::filesystem::exists("Robin_th.SAV"));
-  std::optional<RecoveredCopy> copy = FindRecoveredCopy();
+  std::optional<RecoveredCopy> copy = FindRecoveredCopy("Robin the Brave");
   ASSERT_TRUE(copy.has_value());
   EXPECT_EQ(copy->path, "Robin_th.RCV");
   EXPECT_EQ(copy->name, "Robin the Brave");
   EXPECT_EQ(copy->date.size(), std::string("12/31/99 23:59").size());
   // Another character of the same 8 letters does not see it, nor remove it by saving.
   SetFieldText(c().name, "Robin thy Bold");
-  EXPECT_FALSE(FindRecoveredCopy().has_value());
-  RemoveRecoveryFile();
+  EXPECT_FALSE(FindRecoveredCopy("Robin thy Bold").has_value());
+  RemoveRecoveryFile("Robin thy Bold");
   EXPECT_TRUE(std::filesystem::exists("Robin_th.RCV"));
   SetFieldText(c().name, "Robin the Brave");
   ASSERT_TRUE(Save(false));

@@ -126,7 +126,7 @@ TEST_F(BrowseTest, OtherKeysGoToTheHandlerWithTheHighlightedSymbol) {
 TEST_F(BrowseTest, ChangeRedrawsTheTakenPanelAndTheEditScreenParts) {
   static int totals = 0, panels = 0;
   totals = panels = 0;
-  SetEditScreenRedraw([] { ++totals; }, [] { ++panels; });
+  SetEditScreenRedraw([] { ++totals; }, [] { ++panels; }, nullptr);
   handlerAnswer = true;
   onHandler = [](const HandlerCall& call) { Take(call.symbol, 1); };
   auto shots = Browse(KindBit(SymbolKind::skill), Item("Combat", SymbolKind::category),
@@ -152,7 +152,7 @@ TEST_F(BrowseTest, ChangesRedrawTheAttributePanelWhereItIsInView) {
   };
   for (const Case& c : cases) {
     panels = 0;
-    SetEditScreenRedraw([] {}, [] { ++panels; });
+    SetEditScreenRedraw([] {}, [] { ++panels; }, nullptr);
     handlerAnswer = true;
     onHandler = [](const HandlerCall&) {};
     Browse(KindBit(c.kind), Item(c.category, SymbolKind::category), {"+", esc});
@@ -311,3 +311,44 @@ TEST_F(BrowseTest, AfterANestedListFollowedANewHeightThePageIsRedrawnAroundTheCu
 }
 
 }  // namespace
+
+// A resize while a nested list waits: that list and the one it was opened from are laid out
+// for the new height at their next key, before the key acts.
+TEST_F(BrowseTest, AResizeLaysOutEveryOpenListAtTheNextKey) {
+  ManySkills(30);
+  ResizeMemoryConsole(40);
+  AdoptTerminalSize();
+  Screen inner, outer;
+  int innerCursor = -1;
+  onHandler = [&](const HandlerCall& call) {
+    if (call.key != 13) return;
+    int waits = 0;
+    SetKeyWaitHook([&] {
+      // The terminal shrinks while the first key is awaited; End is pressed on it.
+      if (++waits == 1) ResizeMemoryConsole(25);
+      if (waits == 2) {
+        inner = Capture();
+        innerCursor = CursorRowOf(0, firstRow, 23);
+      }
+    });
+    // End and Esc in the inner list, then Esc in the outer one.
+    PushKeys(end + esc + esc);
+    BrowseList(true, KindBit(SymbolKind::skill), call.symbol, [](Key, Symbol*) { return false; });
+    SetKeyWaitHook([&] { outer = Capture(); });
+  };
+  // "M" moves to the Many category; Enter opens it.
+  PushKeys("M\r");
+  BrowseList(true, KindBit(SymbolKind::skill), nullptr, [this](Key key, Symbol* s) {
+    calls.push_back({key.character(), key.scanCode(), s});
+    onHandler(calls.back());
+    return false;
+  });
+  SetKeyWaitHook({});
+  ASSERT_EQ(inner.size(), 25u);
+  EXPECT_EQ(SkillRow(inner, headerRow), "13 of 30 Many shown");
+  EXPECT_EQ(SkillRow(inner, lastRow), SkillLine(29));
+  EXPECT_EQ(innerCursor, lastRow);
+  EXPECT_EQ(Cells(inner, 24, 0, 1), "\xC8") << "the bottom border on the last row";
+  ASSERT_EQ(outer.size(), 25u);
+  EXPECT_EQ(Cells(outer, 24, 0, 1), "\xC8");
+}

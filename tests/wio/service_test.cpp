@@ -231,6 +231,26 @@ TEST_F(ServiceTest, EveryLongMessageShowsWholeAndShortOnesKeepTheirWindow) {
   }
 }
 
+// The edit-string window grows upwards, so that the question below it leaves the value whole.
+TEST_F(ServiceTest, ALongValueGrowsTheEditStringWindowUpwards) {
+  std::string value;
+  for (int i = 0; i < 500; ++i) value += static_cast<char>('a' + i % 26);
+  Lines rows;
+  SetKeyWaitHook([&] { rows = Rows(0, 24); });
+  PushKeys("\r");
+  std::string edited = value;
+  EditString("Current background", "New background: ", edited, 500);
+  EXPECT_EQ(edited, value);
+  ASSERT_EQ(rows.size(), 25u);
+  // 500 characters need 7 rows of 72: three more than usual, above row 9.
+  EXPECT_EQ(rows[6].substr(3, 1), "\xDA");
+  std::string shown;
+  for (int row = 7; row <= 13; ++row) shown += rows[static_cast<size_t>(row)].substr(4, 72);
+  EXPECT_EQ(shown.substr(0, value.size()), value);
+  EXPECT_EQ(rows[14].substr(3, 1), "\xC0");
+  EXPECT_EQ(rows[15].substr(3, 1), "\xDA") << "the prompt window keeps its place";
+}
+
 // Downwards to the screen's last row, then upwards: a text of the screen's size still shows.
 TEST_F(ServiceTest, AGrownWindowStaysOnTheScreen) {
   const std::string text(77 * 20, 'z');
