@@ -261,7 +261,26 @@ void OrderedIndex::Insert(Position at, const IndexEntry& entry) {
   std::vector<IndexEntry>& entries = chunks_[at.chunk];
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at.offset), entry);
   lastKeys_[at.chunk] = KeyOf(entries.back());
-  if (entries.size() > fullChunk) Split(at.chunk);
+  if (entries.size() > fullChunk) Overflow(at.chunk);
+}
+
+void OrderedIndex::Overflow(std::size_t chunk) {
+  // A neighbour with room takes the entry at that end, so that runs stay fuller than the
+  // halves of a split leave them.
+  std::vector<IndexEntry>& entries = chunks_[chunk];
+  if (chunk + 1 < chunks_.size() && chunks_[chunk + 1].size() < fullChunk) {
+    std::vector<IndexEntry>& next = chunks_[chunk + 1];
+    next.insert(next.begin(), entries.back());
+    entries.pop_back();
+    lastKeys_[chunk] = KeyOf(entries.back());
+  } else if (chunk > 0 && chunks_[chunk - 1].size() < fullChunk) {
+    std::vector<IndexEntry>& previous = chunks_[chunk - 1];
+    previous.push_back(entries.front());
+    entries.erase(entries.begin());
+    lastKeys_[chunk - 1] = KeyOf(previous.back());
+  } else {
+    Split(chunk);
+  }
 }
 
 void OrderedIndex::Append(const IndexEntry& entry) {

@@ -116,6 +116,8 @@ class OrderedIndex {
   void Append(const IndexEntry& entry);
 
  private:
+  // Makes room after an insertion filled run `chunk` past fullChunk.
+  void Overflow(std::size_t chunk);
   void Split(std::size_t chunk);
   std::vector<std::vector<IndexEntry>> chunks_;
   std::vector<SortKey> lastKeys_;
