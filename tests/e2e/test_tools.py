@@ -359,6 +359,23 @@ class ToolsTest(QuorvineTest):
         version = self.run_tool("--version")
         self.assertEqual((version.returncode, version.stdout), (0, "Quorvine 6.66i (21 March 2006)\n"))
 
+    def test_manual_page_synopsis_shows_the_forms_of_the_help(self):
+        if shutil.which("groff") is None:
+            self.skipTest("groff missing")
+        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../doc/quorvine.1")
+        page = subprocess.run(["groff", "-man", "-Tascii", "-rLL=250n", "-P-cbou", manual],
+                              capture_output=True, text=True, check=True).stdout
+        synopsis = page.split("SYNOPSIS\n", 1)[1].split("\n\n", 1)[0].splitlines()
+
+        def words(text):
+            return " ".join(text.split())
+
+        usage = words(self.run_tool("--help").stdout.split("\n\n", 1)[0])
+        self.assertGreaterEqual(len(synopsis), 8)
+        for line in synopsis:
+            with self.subTest(line=line.strip()):
+                self.assertIn(words(line), usage)
+
     def test_bash_completion_of_options_genres_and_characters(self):
         completion = os.path.join(os.path.dirname(BINARY), "quorvine.bash")
         self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Va.SAV")
