@@ -54,8 +54,9 @@ std::vector<std::string_view> Relations(const Symbol* user, const Symbol* target
   };
   for (const GivesNode* node = user->gives; node != nullptr; node = node->next)
     note(node->target == target, "gives it");
-  for (const GivesNode* node = user->gives2; node != nullptr; node = node->next)
-    note(node->target == target, "gives it");
+  if (user->kind == SymbolKind::package)
+    for (const GivesNode* node = user->gives2; node != nullptr; node = node->next)
+      note(node->target == target, "gives it");
   if (user->prerequisites != nullptr)
     for (uint16_t i = 0; i <= user->prerequisites->high; ++i)
       note(user->prerequisites->items[i].target == target, "requires it");

@@ -237,7 +237,6 @@ class SaveFileReader {
       points -= freePoints;
       freePoints = 0.0f;
     }
-    bool fromDefault = flag == "1" && (freePoints > 0.1f || points < 0.1f);
     Symbol* symbol = FindItem(name, kind);
     if (symbol == nullptr) return Unknown(name);
     Take(symbol, 0, 0, 0, 0.0f, points, freePoints);
@@ -250,7 +249,9 @@ class SaveFileReader {
       SetLastItem(nullptr);
       return;
     }
-    item->fromDefault = fromDefault;
+    // Judged on the item as taken, which a repeated line of the skill may have left with
+    // other points than this line's, so that saving and loading again gives the same flag.
+    item->fromDefault = flag == "1" && (item->freePoints > 0.1f || item->points < 0.1f);
     SetLastItem(item);
   }
 

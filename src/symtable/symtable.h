@@ -93,7 +93,9 @@ struct PrerequisiteArray {
 };
 
 // One record for every kind, so a placeholder becomes any kind in place. The fields are laid
-// out without padding (the table holds one record per item of every data file).
+// out without padding (the table holds one record per item of every data file); equipment
+// and packages share places (description and equipment given, weight and cost and the two
+// values), which only their own kind reads.
 struct Symbol {
   const char* name = "";
   Symbol* category = nullptr;
@@ -126,21 +128,27 @@ struct Symbol {
   PrerequisiteArray* prerequisites = nullptr;
   SkillModifierNode* modifiers = nullptr;
   CounterNode* counters = nullptr;
-  // equipment
-  const char* weaponText = nullptr;
-  float weight = 0.0f;
-  int32_t cost = 0;
+  // equipment: description; package: the equipment it gives
+  union {
+    const char* weaponText = nullptr;
+    GivesNode* gives2;
+  };
+  // equipment: weight and cost; package: its two values
+  union {
+    float weight = 0.0f;
+    float packageValueA;
+  };
+  union {
+    int32_t cost = 0;
+    int32_t packageValueB;
+  };
   void* weapon = nullptr;
   // category, list
   SymbolListNode* members = nullptr;
   // package
-  float packageValueA = 0.0f;
-  int32_t packageValueB = 0;
   float pointCost = 0.0f;
-  // Where a reader trace keeps what it learnt of the symbol (0: nothing yet); fills the four
-  // bytes before the next pointer.
+  // Where a reader trace keeps what it learnt of the symbol (0: nothing yet).
   uint32_t traceSlot = 0;
-  GivesNode* gives2 = nullptr;
 };
 
 // Empties the table and makes the start-up definitions (four attributes, five
