@@ -408,6 +408,10 @@ class ToolsTest(QuorvineTest):
                 self.assertEqual(complete(*words), offered)
         self.assertEqual(complete("--sheet", "FANTASY", "Aldra_Ve", "--t"), ["--text"])
         self.assertEqual(complete("--check", "FANTASY", "--q"), ["--quirk-limit"])
+        # After -o: the files that fit, and "-" for standard output where it fits.
+        self.assertEqual(complete("--json", "FANTASY", "Aldra_Ve", "-o", "Aldra_V"),
+                         ["Aldra_Va.SAV", "Aldra_Ve.SAV"])
+        self.assertIn("-", complete("--roster", "FANTASY", "Aldra_Ve", "-o", ""))
 
     def test_a_build_that_was_not_installed_finds_the_source_data(self):
         if os.path.isdir("/usr/local/share/quorvine"):
