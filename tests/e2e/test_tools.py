@@ -320,6 +320,18 @@ class ToolsTest(QuorvineTest):
                     self.assertIn("^[]0;pwned^G^[[2J".encode(), written)
                     stdout = self.run_tool("--sheet", "FANTASY", "Evil", "--text", "-o", "-").stdout
                     self.assertEqual(written.decode(), stdout)
+        # So does the roster, as text and as XHTML.
+        for args, roster in ((["--text"], "roster.txt"), ([], "roster.htm")):
+            with self.subTest(roster=roster):
+                result = self.run_tool("--roster", "FANTASY", "Evil", *args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(self.characters, roster), "rb") as f:
+                    written = f.read()
+                self.assertNotIn(b"\x1b", written)
+                self.assertNotIn(b"\x07", written)
+                if args:
+                    stdout = self.run_tool("--roster", "FANTASY", "Evil", "--text", "-o", "-").stdout
+                    self.assertEqual(written.decode(), stdout)
 
     def test_usage_errors_exit_with_two_and_name_the_problem(self):
         cases = [
