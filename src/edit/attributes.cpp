@@ -123,8 +123,12 @@ void EditAttributes() {
   ShowAttributes(attributesHomeColumn, attributesHomeRow, false);
   uint8_t row = rowST;
   for (;;) {
+    // A resize an Alt window saw while it waited, then one while this key was awaited: the
+    // edit screen is laid out for the new height before the key acts.
+    if (AdoptTerminalSize()) ShowEditScreen();
     DrawRow(row, true);
     const Key key = ReadCommandKey().Upper();
+    if (AdoptTerminalSize()) ShowEditScreen();
     DrawRow(row, false);
     if (const KeyBinding<AttributeCommand>* binding = FindBinding(attributeKeys, key)) {
       if (!binding->command(row)) return;

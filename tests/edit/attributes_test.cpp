@@ -77,4 +77,22 @@ TEST_F(AttributeEditorTest, TheCursorRowIsHighlighted) {
   EXPECT_NE(backgrounds[0], backgrounds[1]);  // DX row: normal, then highlighted
 }
 
+// A resize while the editor waits: the edit screen is laid out for the new height before the
+// key acts, as at the menus and lists.
+TEST_F(AttributeEditorTest, AResizeLaysTheEditScreenOutAtTheNextKey) {
+  ResizeMemoryConsole(40);
+  ShowEditScreen();
+  int waits = 0;
+  std::string lastRow;
+  SetKeyWaitHook([&] {
+    if (++waits == 1) ResizeMemoryConsole(25);
+    if (waits == 2) lastRow = ScreenLine(24);
+  });
+  // Down moves to DX; nothing changes that would redraw the panels on its own.
+  PushKeys(Extended(ScanCode::Down) + "+\x1b");
+  EditAttributes();
+  EXPECT_EQ(lastRow.substr(0, 3), "\xC8\xCD\xCD") << "the panels' bottom border on the last row";
+  EXPECT_EQ(c().attributes[1], 11) << "the key acted after the resize";
+}
+
 }  // namespace
