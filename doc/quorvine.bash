@@ -57,7 +57,12 @@ _quorvine() {
     --check) options="--budget --disadvantage-limit --quirk-limit" ;;
   esac
   case $previous in
-    -o) COMPREPLY=($(compgen -f -- "$current") -); return ;;
+    -o)
+      COMPREPLY=($(compgen -f -- "$current"))
+      # "-", standard output, only where it fits what is typed.
+      [[ - == "$current"* ]] && COMPREPLY+=(-)
+      return
+      ;;
     --budget | --disadvantage-limit | --quirk-limit) COMPREPLY=(); return ;;
   esac
   if ((COMP_CWORD == first)); then

@@ -13,6 +13,7 @@ constexpr size_t longestItem = 80;
 struct MenuHooks {
   GlobalKeyHandler globalKey = nullptr;
   HelpHandler help = nullptr;
+  ResizeHandler resized = nullptr;
 };
 
 MenuHooks& Hooks() {
@@ -123,6 +124,10 @@ MenuCommand CommandOf(Key key) {
   return key.IsExtended() ? HandToGlobalKeys : ChooseItemOfKey;
 }
 
+void FollowResize() {
+  if (Hooks().resized) Hooks().resized();
+}
+
 }  // namespace
 
 std::vector<KeyGist> MenuKeys() { return KeyGists(menuKeys); }
@@ -144,9 +149,12 @@ uint16_t PickOne(std::string_view itemText, int16_t helpTopic) {
 
   MenuRun run{items, helpTopic};
   for (;;) {
+    // A resize an Alt window saw while it waited, then one while this key was awaited.
+    FollowResize();
     RaiseWindow(menu);
     DrawHighlighted(menu, items[run.selected - 1], run.selected);
     const Key key = ReadCommandKey();
+    FollowResize();
     SelectOutput(menu);
     DrawItem(items[run.selected - 1], run.selected);
     HideWindow(menu);
@@ -162,6 +170,8 @@ bool CallGlobalKey(Key key, uint8_t context) {
 }
 
 void SetHelpHandler(HelpHandler handler) { Hooks().help = handler; }
+
+void SetResizeHandler(ResizeHandler handler) { Hooks().resized = handler; }
 
 void CallHelp(int16_t topic) {
   if (Hooks().help) Hooks().help(topic);

@@ -60,3 +60,8 @@ bool CallGlobalKey(Key key, uint8_t context);
 using HelpHandler = void (*)(int16_t topic);
 void SetHelpHandler(HelpHandler handler);
 void CallHelp(int16_t topic);
+
+// Follows a terminal resize on the screen under the menu, installed once that screen is up;
+// PickOne calls it before each key it awaits and after each, before the key acts.
+using ResizeHandler = void (*)();
+void SetResizeHandler(ResizeHandler handler);

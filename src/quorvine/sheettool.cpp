@@ -98,8 +98,11 @@ int RunRoster(const ToolRequest& request) {
   if (entries.empty()) return exitTrouble;
   const bool text = request.format == SheetFormat::text;
   const std::string genreName = Genre().genreName;
-  const std::string roster = text ? Cp437AsUtf8(RosterText(genreName, entries), false)
-                                  : RosterPage(genreName, entries);
+  // The text roster on disk shows control characters as standard output does, as the text
+  // sheet does.
+  const std::string roster =
+      text ? WithCaretControls(Cp437AsUtf8(RosterText(genreName, entries), false))
+           : RosterPage(genreName, entries);
   ShowProblems(TakeProblems());
   const bool written =
       WriteToolOutput(roster, request.output, text ? "roster.txt" : "roster.htm", "roster");

@@ -17,6 +17,7 @@
 #include "qstorage/qstorage.h"
 #include "savefile/savefile.h"
 #include "symtable/report.h"
+#include "symlist/symlist.h"
 #include "symtable/symtable.h"
 #include "version/version.h"
 #include "wio/wio.h"
@@ -105,10 +106,18 @@ constexpr MenuEntry mainMenu[] = {
     {"Q-Quit from Quorvine", [] { CallGlobalKey(Key::Alt('X'), menuContext); }},
 };
 
+// A terminal resized while a menu waited: the edit screen and every open list laid out anew.
+void FollowResize() {
+  if (!AdoptTerminalSize()) return;
+  ShowEditScreen();
+  RedrawBrowsers();
+}
+
 [[noreturn]] void MainMenu() {
   HideWindow(MainScreen());
   ClearWindow();
   ShowEditScreen();
+  SetResizeHandler(FollowResize);
   for (;;) {
     // A terminal resized since the last command gets the edit screen laid out anew.
     if (AdoptTerminalSize()) ShowEditScreen();

@@ -227,6 +227,9 @@ class SaveFileReader {
     ColumnReader fields(text);
     float points = ParseReal(fields.Field(0, 6)).value_or(0.0f);
     float freePoints = ParseReal(fields.Field(7, 6)).value_or(0.0f);
+    // "-0" is none, as the writer's "0.00" reads back.
+    if (points == 0.0f) points = 0.0f;
+    if (freePoints == 0.0f) freePoints = 0.0f;
     std::string_view flag = fields.Field(14, 1);
     std::string_view name = ItemName(fields.Rest(16));
     if (points < -0.1f) {

@@ -557,8 +557,19 @@ bool Browser::HandlerKey(Key key) {
   return true;
 }
 
+// A resize the terminal has seen and the console not yet followed: the edit screen and every
+// open list are laid out for the new height.
+void FollowTerminalSize() {
+  if (!AdoptTerminalSize()) return;
+  if (State().editScreen != nullptr) State().editScreen();
+  RedrawBrowsers();
+}
+
 void Browser::Run() {
   for (;;) {
+    // One a window over the list saw while it waited (an Alt key's) is followed before the
+    // list waits again.
+    FollowTerminalSize();
     if (generation != CharacterGeneration() || HeightChanged()) Refresh();
     if (lines.empty()) {
       HideWindow(window);
@@ -576,10 +587,7 @@ void Browser::Run() {
     DrawLine(current, row, false);
     // A resize while the key was awaited: every open list, not only this one, is laid out for
     // the new height before the key acts.
-    if (AdoptTerminalSize()) {
-      if (State().editScreen != nullptr) State().editScreen();
-      RedrawBrowsers();
-    }
+    FollowTerminalSize();
     const KeyBinding<ListCommand>* binding = FindBinding(listKeys, key);
     if (!(this->*(binding != nullptr ? binding->command : &Browser::HandlerKey))(key)) return;
   }

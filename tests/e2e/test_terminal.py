@@ -179,6 +179,32 @@ class ResizeFollowTest(RobustnessTest):
         self.quit(q)
         self.assertEndedSanely(q, status=0)
 
+    def test_a_resize_seen_by_an_alt_window_or_a_menu_is_followed_at_once(self):
+        q = self.start_checked("FANTASY")
+        new_character(q)
+        q.keys("e", "s")
+        q.wait_for("skill categories shown")
+        # Under an Alt window: the list is laid out anew when the window closes.
+        q.keys("M-p")
+        q.wait_for("Summary of character points")
+        q.resize(80, 40)
+        q.keys("Escape")
+        time.sleep(0.5)
+        rows = q.screen().split("\n")
+        self.assertNotIn("Summary of character points", "\n".join(rows))
+        self.assertTrue(rows[39].startswith("╚"), "the list's bottom border on the last row")
+        # At a menu: the next key lays the edit screen out anew, before the menu acts on it.
+        q.keys("Escape", "Escape")
+        q.wait_for("E-Edit/view character")
+        q.resize(80, 25)
+        q.keys("Down")
+        time.sleep(0.5)
+        rows = q.screen().split("\n")
+        self.assertIn("P-Generate HTML file for printing", "\n".join(rows))
+        self.assertTrue(rows[24].startswith("╚"), "the panels' bottom border on the last row")
+        self.quit(q)
+        self.assertEndedSanely(q, status=0)
+
     def test_below_80x25_the_screen_asks_to_be_enlarged_and_comes_back_whole(self):
         q = self.start_checked("FANTASY")
         new_character(q)

@@ -320,6 +320,18 @@ class ToolsTest(QuorvineTest):
                     self.assertIn("^[]0;pwned^G^[[2J".encode(), written)
                     stdout = self.run_tool("--sheet", "FANTASY", "Evil", "--text", "-o", "-").stdout
                     self.assertEqual(written.decode(), stdout)
+        # So does the roster, as text and as XHTML.
+        for args, roster in ((["--text"], "roster.txt"), ([], "roster.htm")):
+            with self.subTest(roster=roster):
+                result = self.run_tool("--roster", "FANTASY", "Evil", *args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(self.characters, roster), "rb") as f:
+                    written = f.read()
+                self.assertNotIn(b"\x1b", written)
+                self.assertNotIn(b"\x07", written)
+                if args:
+                    stdout = self.run_tool("--roster", "FANTASY", "Evil", "--text", "-o", "-").stdout
+                    self.assertEqual(written.decode(), stdout)
 
     def test_usage_errors_exit_with_two_and_name_the_problem(self):
         cases = [
@@ -359,6 +371,23 @@ class ToolsTest(QuorvineTest):
         version = self.run_tool("--version")
         self.assertEqual((version.returncode, version.stdout), (0, "Quorvine 6.66i (21 March 2006)\n"))
 
+    def test_manual_page_synopsis_shows_the_forms_of_the_help(self):
+        if shutil.which("groff") is None:
+            self.skipTest("groff missing")
+        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../doc/quorvine.1")
+        page = subprocess.run(["groff", "-man", "-Tascii", "-rLL=250n", "-P-cbou", manual],
+                              capture_output=True, text=True, check=True).stdout
+        synopsis = page.split("SYNOPSIS\n", 1)[1].split("\n\n", 1)[0].splitlines()
+
+        def words(text):
+            return " ".join(text.split())
+
+        usage = words(self.run_tool("--help").stdout.split("\n\n", 1)[0])
+        self.assertGreaterEqual(len(synopsis), 8)
+        for line in synopsis:
+            with self.subTest(line=line.strip()):
+                self.assertIn(words(line), usage)
+
     def test_bash_completion_of_options_genres_and_characters(self):
         completion = os.path.join(os.path.dirname(BINARY), "quorvine.bash")
         self.copy_fixture("tools", "Aldra_Ve.SAV", "Aldra_Va.SAV")
@@ -391,6 +420,10 @@ class ToolsTest(QuorvineTest):
                 self.assertEqual(complete(*words), offered)
         self.assertEqual(complete("--sheet", "FANTASY", "Aldra_Ve", "--t"), ["--text"])
         self.assertEqual(complete("--check", "FANTASY", "--q"), ["--quirk-limit"])
+        # After -o: the files that fit, and "-" for standard output where it fits.
+        self.assertEqual(complete("--json", "FANTASY", "Aldra_Ve", "-o", "Aldra_V"),
+                         ["Aldra_Va.SAV", "Aldra_Ve.SAV"])
+        self.assertIn("-", complete("--roster", "FANTASY", "Aldra_Ve", "-o", ""))
 
     def test_a_build_that_was_not_installed_finds_the_source_data(self):
         if os.path.isdir("/usr/local/share/quorvine"):

@@ -53,6 +53,29 @@ TEST(OptionsTest, EveryOptionIsInTheHelpTheManualPageAndTheCompletion) {
   }
 }
 
+// The README's tool examples run in a fresh clone: through scripts/quorvine, which runs in
+// characters/, so without a file pattern that the shell would expand elsewhere. (The git
+// setups name the installed quorvine; their lines do not start with it.)
+TEST(OptionsTest, TheReadmesToolExamplesRunInAClone) {
+  std::istringstream readme(SourceFile("README.md"));
+  bool inExample = false;
+  int examples = 0;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("```")) {
+      inExample = !inExample;
+      continue;
+    }
+    if (!inExample) continue;
+    const std::string command = line.starts_with("$ ") ? line.substr(2) : line;
+    if (!command.starts_with("quorvine ") && !command.starts_with("scripts/quorvine ")) continue;
+    ++examples;
+    EXPECT_TRUE(command.starts_with("scripts/quorvine ")) << line;
+    EXPECT_EQ(command.substr(0, command.find('#')).find('*'), std::string::npos) << line;
+  }
+  EXPECT_FALSE(inExample);
+  EXPECT_GE(examples, 10);
+}
+
 // The form a usage message shows for a tool is the one --help shows.
 TEST(OptionsTest, UsageMessagesShowTheFormsOfTheHelp) {
   std::string help;

@@ -310,6 +310,25 @@ TEST_F(BrowseTest, AfterANestedListFollowedANewHeightThePageIsRedrawnAroundTheCu
   }
 }
 
+// A window over the list (an Alt key's) that saw the resize while it waited: the list is laid
+// out for the new height as soon as the window closes, not only after the next key.
+TEST_F(BrowseTest, AResizeSeenByAWindowOverTheListIsFollowedWhenItCloses) {
+  Symbol* many = ManySkills(30);
+  ResizeMemoryConsole(40);
+  AdoptTerminalSize();
+  Screen after;
+  onHandler = [&](const HandlerCall& call) {
+    if (call.key != '!') return;
+    ResizeMemoryConsole(25);
+    SetKeyWaitHook([&] { after = Capture(); });
+  };
+  Browse(KindBit(SymbolKind::skill), many, {"!", esc});
+  SetKeyWaitHook({});
+  ASSERT_EQ(after.size(), 25u);
+  EXPECT_EQ(SkillRow(after, headerRow), "13 of 30 Many shown");
+  EXPECT_EQ(Cells(after, 24, 0, 1), "\xC8") << "the bottom border on the last row";
+}
+
 }  // namespace
 
 // A resize while a nested list waits: that list and the one it was opened from are laid out
