@@ -69,9 +69,12 @@ void ShowUndefinedSymbols() {
   HideWindow(screen);
 }
 
-// Run when a lost terminal or SIGTERM ends the program: unsaved work goes to NAME.RCV.
+// Set once the first character is chosen: before that no work of the player's can be lost.
+bool characterChosen = false;
+
+// Run when a lost terminal or an ending signal ends the program: unsaved work goes to NAME.RCV.
 void WriteRecoveryCopy() {
-  if (CharacterChanged()) WriteRecoveryFile();
+  if (characterChosen && CharacterChanged()) WriteRecoveryFile();
 }
 
 void Save(bool asTemplate) {
@@ -156,5 +159,6 @@ void RunProgram() {
   ShowOpeningScreens();
   ReadGenreData();
   ChooseCharacter(true);
+  characterChosen = true;
   MainMenu();
 }

@@ -368,6 +368,15 @@ class FilesTest(QuorvineTest):
                 self.assertEqual(left, ["Tester.SAV", "Tester.SVX"])
                 self.assertTrue(self.read("Tester.SAV").endswith(b"\r\nB\r\n"))
 
+    def test_a_signal_before_any_character_is_chosen_writes_no_recovery_copy(self):
+        q = self.start("FANTASY")
+        q.wait_for("Character/template name?", timeout=20)
+        os.kill(self.program_pid(q), signal.SIGTERM)
+        q.keys("x")
+        self.assertEqual(q.exit_status(), 1)
+        q.close()
+        self.assertEqual([n for n in os.listdir(self.characters) if n.endswith(".RCV")], [])
+
 
 if __name__ == "__main__":
     unittest.main()
