@@ -111,9 +111,17 @@ constexpr MenuEntry mainMenu[] = {
 
 // A terminal resized while a menu waited: the edit screen and every open list laid out anew.
 void FollowResize() {
+  const int16_t oldLast = static_cast<int16_t>(screenRows() - 1);
+  const ConsoleWindow detail = QueryWindow(DetailWindow());
   if (!AdoptTerminalSize()) return;
   ShowEditScreen();
   RedrawBrowsers();
+  // An item's details shown at the foot of the screen stay there, as many rows high.
+  if (!detail.hidden && detail.bottom == oldLast) {
+    const int16_t last = static_cast<int16_t>(screenRows() - 1);
+    MoveWindow(DetailWindow(), detail.left, static_cast<int16_t>(last - (detail.bottom - detail.top)),
+               detail.right, last);
+  }
 }
 
 [[noreturn]] void MainMenu() {

@@ -10,7 +10,7 @@ import time
 import unittest
 import uuid
 
-from e2e_support import BINARY, DATA, new_character, wait_for_all
+from e2e_support import BINARY, DATA, buy_chainmail_suit, new_character, wait_for_all
 from test_robustness import RobustnessTest
 
 # SGR parameters that set a colour (the defaults 39 and 49 set none).
@@ -202,6 +202,34 @@ class ResizeFollowTest(RobustnessTest):
         rows = q.screen().split("\n")
         self.assertIn("P-Generate HTML file for printing", "\n".join(rows))
         self.assertTrue(rows[24].startswith("╚"), "the panels' bottom border on the last row")
+        self.quit(q)
+        self.assertEndedSanely(q, status=0)
+
+    def test_an_items_details_under_its_menu_stay_at_the_foot_after_a_resize(self):
+        q = self.start_checked("FANTASY")
+        new_character(q)
+        buy_chainmail_suit(q)
+        q.keys("Right", "Space")
+        q.wait_for("C-Add comment")
+        time.sleep(0.3)
+
+        def detail_rows(screen, height):
+            rows = screen.split("\n")[:height]
+            top = next(i for i, row in enumerate(rows) if row.startswith("┌") and "Chain" in row)
+            return height - top
+
+        before = detail_rows(q.screen(), 25)
+        for width, height in ((80, 40), (80, 25)):
+            with self.subTest(f"{width}x{height}"):
+                q.resize(width, height)
+                q.keys("Down")
+                time.sleep(0.5)
+                screen = q.screen()
+                self.assertIn("C-Add comment", screen)
+                self.assertEqual(detail_rows(screen, height), before)
+                self.assertTrue(screen.split("\n")[height - 1].startswith("└"))
+        q.keys("Escape", "Escape", "Escape", "Escape", "Escape")
+        q.wait_for("E-Edit/view character")
         self.quit(q)
         self.assertEndedSanely(q, status=0)
 
