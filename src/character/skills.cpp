@@ -208,8 +208,9 @@ namespace {
 
 bool HasPointsEnough(const TakenItem* item) { return item->points + item->freePoints > 0.3f; }
 
+// A skill without defaults has no default to be held at, so its free points are its own.
 bool HeldAtDefault(const TakenItem* item) {
-  return item->kind == SymbolKind::skill &&
+  return item->kind == SymbolKind::skill && HasDefaults(item->symbol) &&
          (item->points + item->freePoints < 0.3f || item->fromDefault);
 }
 
@@ -232,6 +233,9 @@ void DefaultStep(TakenItem* item) {
     SetLevel(item, BestDefault(symbol, true));
   else if (item->fromDefault)
     SetLevel(item, SkillLevel(item));
+  // Bought points with a default now worth nothing: no longer improved from it, as changing
+  // the skill and reading it back have it.
+  if (item->freePoints < tolerance && item->points > tolerance) item->fromDefault = false;
 }
 
 // A level outside any cycle: everything it reads is final, so the steps settle at once, but

@@ -182,6 +182,35 @@ TEST_F(SkillsTest, RecalcDefaultsKeepsDefaultSkillsCurrent) {
   EXPECT_FLOAT_EQ(item->freePoints, 0.0f);
 }
 
+TEST_F(SkillsTest, ImprovedSkillWhoseDefaultFallsToNothingLosesTheMark) {
+  Symbol* climbing = Skill("Climbing", Difficulty::PA, 1);
+  AddDefault(climbing, Attribute("IQ"), opAdd, -1);
+  Take(climbing, 1);
+  Take(climbing, 1);  // improved from IQ-1 at IQ 10: relative -1, worth a point
+  TakenItem* item = FindTaken(climbing, SymbolKind::skill);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->points, 1.0f);
+  EXPECT_FLOAT_EQ(item->freePoints, 1.0f);
+  EXPECT_TRUE(item->fromDefault);
+  Take(Attribute("IQ"), -4);  // the default falls to relative -5: worth nothing
+  EXPECT_FLOAT_EQ(item->points, 1.0f);
+  EXPECT_FLOAT_EQ(item->freePoints, 0.0f);
+  EXPECT_FALSE(item->fromDefault);
+  EXPECT_EQ(item->level, 9);
+}
+
+// Free points of a skill without defaults are the character's own, not a default's.
+TEST_F(SkillsTest, SkillWithoutDefaultsKeepsItsFreePoints) {
+  Symbol* knife = Skill("Knife", Difficulty::PE, 1);
+  Take(knife, 0, 0, 0, 0.0f, 0.0f, 0.2f);
+  TakenItem* item = FindTaken(knife, SymbolKind::skill);
+  ASSERT_NE(item, nullptr);
+  RecalcDefaults();
+  EXPECT_FLOAT_EQ(item->points, 0.0f);
+  EXPECT_FLOAT_EQ(item->freePoints, 0.2f);
+  EXPECT_FALSE(item->fromDefault);
+}
+
 TEST_F(SkillsTest, MissingPrerequisitesAskTheUser) {
   Symbol* magery = Advantage("Magery", 15, 10, 3);
   Symbol* fireball = Spell("Fireball", Difficulty::MH);

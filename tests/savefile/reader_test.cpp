@@ -147,8 +147,11 @@ TEST_F(ReaderTest, SkillPointsAreNormalised) {
       {"s -2.00   0.00 0 Knife", "Knife", 0.0f, 2.0f, false},
       {"s  3.00  -1.00 0 Knife", "Knife", 4.0f, 0.0f, false},
       {"s  4.00   0.00 1 Knife", "Knife", 4.0f, 0.0f, false},
-      // held from a default: RecalcDefaults at the end sets the free points the default gives
-      {"s  1.00   2.00 1 Knife", "Knife", 1.0f, 0.0f, true},
+      // improved from a default: the recalculation at the end sets the free points the
+      // default gives, none at DX 11, which leaves bought points only
+      {"s  1.00   2.00 1 Broadsword", "Broadsword", 1.0f, 0.0f, false},
+      // a skill without defaults keeps its free points and its mark
+      {"s  1.00   2.00 1 Knife", "Knife", 1.0f, 2.0f, true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.line);

@@ -109,4 +109,38 @@ TEST_F(RoundTripTest, UserEnteredAdvantagesComeBackInANewRun) {
   EXPECT_EQ(ReadFile("Brewer.SAV"), firstSave);
 }
 
+// A skill line read and recalculated is saved as a line that reads back to the same skill.
+TEST_F(RoundTripTest, ARecalculatedSkillLoadsAsItWasSaved) {
+  struct Case {
+    const char* line;
+    const char* skill;
+    float points, freePoints;
+    bool fromDefault;
+  } cases[] = {
+      // without defaults, free points below what a default would hold
+      {"s  0.00   0.10 0 Knife", "Knife", 0.0f, 0.1f, false},
+      // improved from a default (DX-5) that is worth no free points at DX 11
+      {"s  1.00   1.00 1 Broadsword", "Broadsword", 1.0f, 0.0f, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.line);
+    WriteFile("Robin.SAV", Head() + test.line + "\r\n");
+    ASSERT_TRUE(Load("Robin"));
+    PushKeys(" ");
+    ASSERT_TRUE(SaveCharacter(false));
+    const std::string firstSave = ReadFile("Robin.SAV");
+    for (int load = 0; load < 2; ++load) {
+      const TakenItem* item = FindTaken(Find(test.skill, SymbolKind::skill), SymbolKind::skill);
+      ASSERT_NE(item, nullptr);
+      EXPECT_FLOAT_EQ(item->points, test.points);
+      EXPECT_FLOAT_EQ(item->freePoints, test.freePoints);
+      EXPECT_EQ(item->fromDefault, test.fromDefault);
+      if (load == 0) ASSERT_TRUE(Load("Robin"));
+    }
+    PushKeys(" ");
+    ASSERT_TRUE(SaveCharacter(false));
+    EXPECT_EQ(ReadFile("Robin.SAV"), firstSave);
+  }
+}
+
 }  // namespace
