@@ -71,6 +71,17 @@ def buy_chainmail_suit(q):
     q.wait_for("a   1 Chainmail Suit")
 
 
+def buy_broadsword_points(q, points):
+    """From the skill categories: Melee Combat, then POINTS put into Broadsword by its P command."""
+    q.wait_for("skill categories shown")
+    q.keys("m", "m", "m", "Enter")
+    q.wait_for("Melee Combat shown")
+    q.keys("b", "Space")
+    q.wait_for("P-Enter points")
+    q.keys("p")
+    answer(q, "Enter the number of skill points:", points)
+
+
 def wait_for_all(q, *texts, timeout=10.0):
     """Waits until every text is on the screen at once and returns that screen."""
     deadline = time.time() + timeout

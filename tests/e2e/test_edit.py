@@ -3,7 +3,8 @@
 import time
 import unittest
 
-from e2e_support import QuorvineTest, answer, left, new_character, right, row, wait_for_all
+from e2e_support import (QuorvineTest, answer, buy_broadsword_points, left, new_character, right,
+                          row, wait_for_all)
 
 
 class EditTest(QuorvineTest):
@@ -78,13 +79,7 @@ class EditTest(QuorvineTest):
 
         # One skill bought by points, one by level.
         q.keys("s")
-        q.wait_for("skill categories shown")
-        q.keys("m", "m", "m", "Enter")
-        q.wait_for("Melee Combat shown")
-        q.keys("b", "Space")
-        q.wait_for("P-Enter points")
-        q.keys("p")
-        answer(q, "Enter the number of skill points:", "4")
+        buy_broadsword_points(q, "4")
         wait_for_all(q, " Broadsword               10  4.0 P/A ", "52.0 points")
         q.keys("s", "s", "Space")
         q.wait_for("L-Enter level")

@@ -8,8 +8,8 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import (BINARY, DATA, QuorvineTest, answer, buy_chainmail_suit, new_character,
-                          wait_for_all)
+from e2e_support import (BINARY, DATA, QuorvineTest, buy_broadsword_points, buy_chainmail_suit,
+                          new_character, wait_for_all)
 
 FIXTURES = os.path.join(DATA, "characters")
 SHEET_IMAGES = ["gurps.png", "valid-xhtml10.png", "vcss.png"]
@@ -94,13 +94,7 @@ class SampleGenreTest(QuorvineTest):
         q.keys("e")
         q.wait_for("A-Edit attributes")
         q.keys("s")
-        q.wait_for("skill categories shown")
-        q.keys("m", "m", "m", "Enter")
-        q.wait_for("Melee Combat shown")
-        q.keys("b", "Space")
-        q.wait_for("P-Enter points")
-        q.keys("p")
-        answer(q, "Enter the number of skill points:", "120")
+        buy_broadsword_points(q, "120")
         q.wait_for("120.0 points")
         q.keys("M-p")
         q.wait_for("Points left: -20.0")

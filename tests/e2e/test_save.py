@@ -6,7 +6,7 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e_support import DATA, QuorvineTest, answer, new_character, wait_for_all
+from e2e_support import DATA, QuorvineTest, answer, buy_broadsword_points, new_character, wait_for_all
 
 
 class SaveTest(QuorvineTest):
@@ -24,13 +24,7 @@ class SaveTest(QuorvineTest):
         q.keys("c")
         answer(q, "New comment:", "keen ears")
         q.keys("Escape", "Escape", "s")
-        q.wait_for("skill categories shown")
-        q.keys("m", "m", "m", "Enter")
-        q.wait_for("Melee Combat shown")
-        q.keys("b", "Space")
-        q.wait_for("P-Enter points")
-        q.keys("p")
-        answer(q, "Enter the number of skill points:", "2")
+        buy_broadsword_points(q, "2")
         q.wait_for(" Broadsword               10  2.0 P/A ")
         q.keys("Escape", "Escape", "Escape")
         return q.wait_for("Q-Quit from Quorvine")
