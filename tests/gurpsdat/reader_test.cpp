@@ -215,6 +215,21 @@ TEST_F(DataFileTest, ReadingStopsAtAnEarlyError) {
   }
 }
 
+using DataFileDeathTest = DataFileTest;
+
+// A fatal stop in the middle of a large file exits at once, with the thread reading ahead
+// stopped on the way out.
+TEST_F(DataFileDeathTest, FatalStopWhileReadingAheadExits) {
+  std::string body = "type bonus\n";
+  for (int i = 0; i < 200000; ++i) body += "Bonus " + std::to_string(i) + "\n";
+  EXPECT_EXIT(
+      {
+        SetFreeParagraphsProbe([]() -> int64_t { return 1; });
+        Read(body);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
 // LF, CR LF and a lone CR each end a line, in any mixture; line numbers count line ends.
 TEST_F(DataFileTest, EveryLineEndEndsALine) {
   struct Case {
