@@ -176,6 +176,7 @@ TEST_F(DataFileTest, LinesReadAheadAreTheLinesReadInPlace) {
                          std::string(1000, 'z') + "\r" + std::string(999, 'w') + "\\\n" +
                          std::string(1000, 'v') + "\n"},
       {"blanks and tabs", header + "  a  ,  b ;\tc\t|  d  \n\t\t\n   \n"},
+      {"a tab for a blank", header + "a\tb\n"},
       {"mixed, many buffers long", MixedLines(6000)},
   };
   for (const Case& c : cases) {
