@@ -269,7 +269,7 @@ void AddToLists(Symbol* symbol, SymbolKind kind) {
   InsertSorted(KindList(kind), symbol);
   if (kind == SymbolKind::category)
     InsertSorted(CategoryList(symbol->itemKind), symbol);
-  else if (symbol->category != nullptr)
+  else if (symbol->category != nullptr && symbol->category->part == SymbolPart::list)
     InsertSorted(symbol->category->members, symbol);
 }
 
