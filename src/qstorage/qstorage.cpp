@@ -42,6 +42,9 @@ constexpr std::size_t blockRecordSize =
 // taken), so that their pages come as huge pages and a new block costs no system call.
 constexpr std::size_t blockChunkBytes = std::size_t{64} << 20;
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+// From this size on a table costs fewer faults as one huge page than as small pages, for a
+// part of a huge page of memory held.
+constexpr std::size_t smallestHugeMapping = hugePageBytes / 8;
 // Pages are faulted in ahead only from this page of the first chunk on: a small pool is not
 // worth a thread, and a program with one thread forks safely.
 constexpr std::size_t firstPageAhead = 4;
@@ -283,7 +286,7 @@ Heap& AllocationHeap() {
 }  // namespace
 
 void* MapLargeMemory(std::size_t bytes) {
-  if (bytes < hugePageBytes) return std::calloc(1, bytes);
+  if (bytes < smallestHugeMapping) return std::calloc(1, bytes);
   // Mapped one huge page larger, then trimmed to an aligned start.
   const std::size_t size = RoundedToHugePages(bytes);
   void* mapped = mmap(nullptr, size + hugePageBytes, PROT_READ | PROT_WRITE,
@@ -301,7 +304,7 @@ void* MapLargeMemory(std::size_t bytes) {
 
 void UnmapLargeMemory(void* memory, std::size_t bytes) {
   if (memory == nullptr) return;
-  if (bytes < hugePageBytes)
+  if (bytes < smallestHugeMapping)
     std::free(memory);
   else
     munmap(memory, RoundedToHugePages(bytes));
