@@ -198,7 +198,7 @@ OwnFields FieldsSeen(const Symbol* s) {
 
 // Fills the kind's own fields with values no reader may see for another kind.
 void FillOwnFields(Symbol* s) {
-  std::memset(s->partWords, 0xA5, sizeof s->partWords);
+  std::memset(s->partWords, 1, sizeof s->partWords);  // 1 in every byte: a valid bool too
 }
 
 TEST_F(SymbolTableTest, PlaceholderBecomesEachKindInPlaceWithItsInitialValues) {
@@ -265,7 +265,7 @@ TEST_F(SymbolTableTest, ReadersSeeOnlyTheFieldsOfTheSymbolsOwnKind) {
     FillOwnFields(symbol);
     const OwnFields seen = FieldsSeen(symbol);
     const SymbolPart part = PartOf(kind);
-    const void* filled = reinterpret_cast<const void*>(~uintptr_t{0} / 0xFF * 0xA5);
+    const void* filled = reinterpret_cast<const void*>(~uintptr_t{0} / 0xFF);
     EXPECT_EQ(seen.gives != nullptr, part == SymbolPart::advantage || part == SymbolPart::package);
     if (seen.gives != nullptr) {
       EXPECT_EQ(seen.gives, filled);
