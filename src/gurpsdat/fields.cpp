@@ -269,7 +269,7 @@ void AddToLists(Symbol* symbol, SymbolKind kind) {
   InsertInKindList(kind, symbol);
   if (kind == SymbolKind::category)
     InsertInCategoryList(symbol->itemKind, symbol);
-  else if (symbol->category != nullptr)
+  else if (symbol->category != nullptr && symbol->category->part == SymbolPart::list)
     InsertSorted(symbol->category->members, symbol);
 }
 

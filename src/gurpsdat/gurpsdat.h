@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Symbol;
 
@@ -15,6 +16,19 @@ bool ReadDataFile(std::string_view name);
 // the current logical line starts (1 while the header is checked). Empty and 0 otherwise.
 std::string_view CurrentDataFile();
 uint32_t CurrentLineNumber();
+
+// A logical line as the item parsers get it: comments skipped, a continuation joined.
+struct DataLine {
+  std::string raw;
+  std::string normalised;
+  // The file line on which it starts.
+  uint32_t lineNumber = 0;
+  bool operator==(const DataLine&) const = default;
+};
+// The lines of the data file after its header, as ReadDataFile hands them on: read ahead on a
+// thread of their own, or on the calling thread as when no thread can be started. Empty when
+// the file cannot be opened or has no valid header.
+std::vector<DataLine> ReadDataLines(std::string_view name, bool readAhead);
 
 // What a tool that explains the data files learns while they are read; each call comes at
 // CurrentDataFile():CurrentLineNumber(). None is installed unless a tool asks for it.

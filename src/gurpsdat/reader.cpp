@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -127,6 +131,175 @@ class LineSource {
   uint32_t startLine_ = 1;
 };
 
+// A logical line ready for the parse: the joined line, its normalised form and the file line
+// it started on.
+struct ReadyLine {
+  std::string_view raw;
+  std::string_view normalised;
+  uint32_t startLine = 0;
+};
+
+// Lines read, joined and normalised ahead of the parse on a thread of its own, handed over in
+// a ring of batches: the thread touches only the line source and the batches it owns, so the
+// memory held stays bounded however large the file.
+class LineReader {
+ public:
+  explicit LineReader(LineSource& source) : source_(source) {}
+  ~LineReader() { Stop(); }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Starts the thread; false when it cannot be started (the source is then untouched).
+  bool Start() {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    Running().Push(this);
+    return true;
+  }
+
+  // The next line, valid until the next call; false at the end of the file.
+  bool Next(ReadyLine& line) {
+    while (current_ == nullptr || index_ == current_->count) {
+      if (!NextBatch()) return false;
+    }
+    const Entry& entry = current_->entries[index_++];
+    const char* text = current_->text.get() + entry.offset;
+    line.raw = std::string_view(text, entry.rawLength);
+    line.normalised = std::string_view(text + entry.rawLength, entry.normalisedLength);
+    line.startLine = entry.startLine;
+    return true;
+  }
+
+  // Stops the thread and waits for it; once stopped, the line source is the caller's again.
+  void Stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    batchFreed_.notify_one();
+    thread_.join();
+    Running().Remove(this);
+  }
+
+ private:
+  static constexpr std::size_t batchCount = 4;
+  // A batch is handed over once its text passes this; a line adds at most twice the capacity.
+  static constexpr std::size_t batchText = std::size_t{1} << 16;
+  static constexpr std::size_t batchLines = 2048;
+
+  struct Entry {
+    uint32_t offset;
+    uint16_t rawLength;
+    uint16_t normalisedLength;
+    uint32_t startLine;
+  };
+  struct Batch {
+    std::unique_ptr<char[]> text = std::make_unique<char[]>(batchText + 2 * lineCapacity);
+    std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(batchLines);
+    std::size_t count = 0;
+  };
+
+  // The readers whose threads run, stopped at exit: a fatal stop exits from within the parse,
+  // and the threads must not read on while the program's files are closed.
+  class RunningReaders {
+   public:
+    ~RunningReaders() {
+      while (LineReader* reader = Last()) reader->Stop();
+    }
+    void Push(LineReader* reader) {
+      std::lock_guard lock(mutex_);
+      readers_.push_back(reader);
+    }
+    void Remove(LineReader* reader) {
+      std::lock_guard lock(mutex_);
+      std::erase(readers_, reader);
+    }
+
+   private:
+    LineReader* Last() {
+      std::lock_guard lock(mutex_);
+      return readers_.empty() ? nullptr : readers_.back();
+    }
+    std::mutex mutex_;
+    std::vector<LineReader*> readers_;
+  };
+  static RunningReaders& Running() {
+    static RunningReaders running;
+    return running;
+  }
+
+  void Run() {
+    for (std::size_t filled = 0;; ++filled) {
+      {
+        std::unique_lock lock(mutex_);
+        batchFreed_.wait(lock, [&] { return stopping_ || filled - released_ < batchCount; });
+        if (stopping_) return;
+      }
+      const bool more = Fill(batches_[filled % batchCount]);
+      {
+        std::lock_guard lock(mutex_);
+        filled_ = filled + 1;
+        finished_ = !more;
+      }
+      batchReady_.notify_one();
+      if (!more) return;
+    }
+  }
+
+  // Fills the batch with the next lines; false when the file has ended.
+  bool Fill(Batch& batch) {
+    batch.count = 0;
+    std::size_t used = 0;
+    std::string_view raw;
+    while (used < batchText && batch.count < batchLines) {
+      if (!source_.ReadLogical(raw)) return false;
+      char* text = batch.text.get() + used;
+      std::memcpy(text, raw.data(), raw.size());
+      const std::size_t normalised = NormaliseLine(raw, text + raw.size());
+      batch.entries[batch.count++] = {static_cast<uint32_t>(used), static_cast<uint16_t>(raw.size()),
+                                      static_cast<uint16_t>(normalised), source_.StartLine()};
+      used += raw.size() + normalised;
+    }
+    return true;
+  }
+
+  // Gives the current batch back and takes the next; false when there is none.
+  bool NextBatch() {
+    std::unique_lock lock(mutex_);
+    if (current_ != nullptr) {
+      ++released_;
+      current_ = nullptr;
+      lock.unlock();
+      batchFreed_.notify_one();
+      lock.lock();
+    }
+    batchReady_.wait(lock, [&] { return filled_ > released_ || finished_; });
+    if (filled_ == released_) return false;
+    current_ = &batches_[released_ % batchCount];
+    index_ = 0;
+    return true;
+  }
+
+  LineSource& source_;
+  Batch batches_[batchCount];
+  std::mutex mutex_;
+  std::condition_variable batchReady_;
+  std::condition_variable batchFreed_;
+  // Guarded by mutex_: batches filled and released so far, the end of the file, the stop.
+  std::size_t filled_ = 0;
+  std::size_t released_ = 0;
+  bool finished_ = false;
+  bool stopping_ = false;
+  // The consumer's own: the batch being read and the next line in it.
+  Batch* current_ = nullptr;
+  std::size_t index_ = 0;
+  std::thread thread_;
+};
+
 // The file ReadDataFile is reading and the line it is at, for messages that name them.
 struct ReadingPosition {
   std::string fileName;
@@ -152,15 +325,27 @@ class DataFile {
  public:
   explicit DataFile(std::FILE* file) : source_(file) {}
 
+  // Reads the rest of the file ahead on a thread of its own when one can be started; after
+  // the header, before the first NextLine.
+  void ReadAhead() {
+    ahead_ = std::make_unique<LineReader>(source_);
+    if (!ahead_->Start()) ahead_.reset();
+  }
+
   bool NextLine() {
-    std::string_view raw;
-    if (!source_.ReadLogical(raw)) return false;
-    const std::size_t normalised = NormaliseLine(raw, line_);
-    Reader().rawLine = raw;
+    ReadyLine ready;
+    if (ahead_ != nullptr) {
+      if (!ahead_->Next(ready)) return false;
+    } else {
+      if (!source_.ReadLogical(ready.raw)) return false;
+      ready.normalised = std::string_view(line_, NormaliseLine(ready.raw, line_));
+      ready.startLine = source_.StartLine();
+    }
+    Reader().rawLine = ready.raw;
     Reader().reportedOnLine.clear();
-    Reader().line = std::string_view(line_, normalised);
-    Position().lineNumber = source_.StartLine();
-    current_ = Reader().line;
+    Reader().line = ready.normalised;
+    Position().lineNumber = ready.startLine;
+    current_ = ready.normalised;
     return true;
   }
   std::string_view Current() const { return current_; }
@@ -170,6 +355,8 @@ class DataFile {
   LineSource source_;
   char line_[lineCapacity];
   std::string_view current_;
+  // Declared last: its thread stops before the source it reads is gone.
+  std::unique_ptr<LineReader> ahead_;
 };
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -283,14 +470,31 @@ std::string_view CurrentDataFile() { return Position().fileName; }
 
 uint32_t CurrentLineNumber() { return Position().lineNumber; }
 
+std::vector<DataLine> ReadDataLines(std::string_view name, bool readAhead) {
+  PositionScope position(name);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(OpenSupportFile(name), std::fclose);
+  if (handle == nullptr) return {};
+  auto file = std::make_unique<DataFile>(handle.get());
+  if (!HeaderIsValid(file->Source())) return {};
+  if (readAhead) file->ReadAhead();
+  std::vector<DataLine> lines;
+  while (file->NextLine())
+    lines.push_back({std::string(Reader().rawLine), std::string(Reader().line), CurrentLineNumber()});
+  file.reset();
+  ResetReader();
+  return lines;
+}
+
 bool ReadDataFile(std::string_view name) {
   PositionScope position(name);
-  std::FILE* handle = OpenSupportFile(name);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(OpenSupportFile(name), std::fclose);
   if (handle == nullptr) return false;
-  // The buffers are large; the file object lives on the heap, not the stack.
-  auto file = std::make_unique<DataFile>(handle);
+  // The buffers are large; the file object lives on the heap, not the stack. It goes before
+  // the handle, so a thread reading ahead has stopped when the handle is closed.
+  auto file = std::make_unique<DataFile>(handle.get());
   if (!HeaderIsValid(file->Source())) {
-    std::fclose(handle);
+    file.reset();
+    handle.reset();
     Diagnostic diagnostic;
     diagnostic.severity = Severity::error;
     diagnostic.text = "ERROR: File \"" + std::string(name) + "\" is not a GURPS data file.\n" +
@@ -305,8 +509,10 @@ bool ReadDataFile(std::string_view name) {
   ResetReader();
   ScratchCharacter scratch;
   Reader().scratch = &scratch;
+  file->ReadAhead();
   const bool result = ReadSections(*file);
-  std::fclose(handle);
+  file.reset();
+  handle.reset();
   ResetReader();
   return result;
 }

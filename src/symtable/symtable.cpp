@@ -1,6 +1,7 @@
 #include "symtable/symtable.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -135,6 +136,14 @@ bool KindMatches(SymbolKind wanted, SymbolKind kind) {
   return wanted == SymbolKind::unknown || kind == wanted || kind == SymbolKind::unknown;
 }
 
+// The values a record's own fields hold before its kind sets any: zero, but for a category or
+// list the kind of its items.
+void ClearPart(Symbol& symbol, SymbolPart part) {
+  std::fill(std::begin(symbol.partWords), std::end(symbol.partWords), 0);
+  symbol.part = part;
+  if (part == SymbolPart::list) symbol.itemKind = SymbolKind::unknown;
+}
+
 void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
   const char* name = symbol.name;
   Symbol* hashNext = symbol.hashNext;
@@ -145,22 +154,33 @@ void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
   symbol.traceSlot = traceSlot;
   symbol.category = category;
   symbol.kind = kind;
-  switch (kind) {
-    case SymbolKind::skill:
-    case SymbolKind::spell:
+  ClearPart(symbol, PartOf(kind));
+  switch (symbol.part) {
+    case SymbolPart::skill:
       symbol.difficulty = initialSkillDifficulty;
       symbol.basedOn = initialSkillBase;
       break;
-    case SymbolKind::equipment:
+    case SymbolPart::equipment:
       symbol.weaponType = initialWeaponType;
-      break;
-    case SymbolKind::category:
-      symbol.itemKind = SymbolKind::unknown;
       break;
     default:
       break;
   }
 }
+
+}  // namespace
+
+const Symbol& BlankRecord(SymbolPart part) {
+  static const auto records = [] {
+    std::array<Symbol, 7> blank;
+    for (std::size_t i = 0; i < blank.size(); ++i) ClearPart(blank[i], static_cast<SymbolPart>(i));
+    return blank;
+  }();
+  const auto index = static_cast<std::size_t>(part);
+  return records[index < records.size() ? index : 0];
+}
+
+namespace {
 
 bool IsSymbolMembers(SymbolListNode* const* list) {
   const auto address = reinterpret_cast<std::uintptr_t>(list) - offsetof(Symbol, members);
@@ -545,6 +565,13 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
 void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   if (symbol == nullptr || symbol->kind == kind) return;
   if (kind == SymbolKind::unknown) Table().demoted.insert(symbol);
+  // A placeholder keeps what it held; another kind's fields start as a record's do before
+  // its kind sets them.
+  if (kind != SymbolKind::unknown && PartOf(kind) != symbol->part) {
+    // Members gathered for the list the record held go with it.
+    if (symbol->part == SymbolPart::list) Table().sortedLists.erase(&symbol->members);
+    ClearPart(*symbol, PartOf(kind));
+  }
   symbol->kind = kind;
   Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
   ++Table().generation;

@@ -128,6 +128,93 @@ TEST_F(DataFileTest, LinesAcrossRefillsStayWhole) {
   EXPECT_NE(Find("Bonus 59997", SymbolKind::bonus), nullptr);  // no trailing blanks
 }
 
+// Bytes of many shapes at once: blanks and tabs, comments, continuations, over-long and
+// exactly full lines, runs of empty lines and every line end, several read buffers long.
+std::string MixedLines(int count) {
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  std::string bytes = dataHeader;
+  uint32_t state = 12345;
+  const auto next = [&] { return (state = state * 1103515245u + 12345u) >> 8; };
+  for (int i = 0; i < count; ++i) {
+    const char* end = ends[next() % 3];
+    switch (next() % 9) {
+      case 0: bytes += "* comment " + std::to_string(i); break;
+      case 1: bytes += std::string(next() % 990, 'c') + " ;\\" + end + "* between\r\n  joined ,  x"; break;
+      case 2: bytes += std::string(1000 + next() % 1200, 'L'); break;
+      case 3: bytes += std::string(1000, 'F'); break;
+      case 4: bytes += std::string(next() % 2 == 0 ? 2100 : 3, '\n'); break;
+      case 5: bytes += "\ttab ,\t; x\t\t|y"; break;
+      default: bytes += "Item " + std::to_string(i) + std::string(next() % 5, ' ') + "; 1 ,  2 |  3 ";
+    }
+    bytes += end;
+  }
+  return bytes;
+}
+
+// Lines read ahead on a thread come out exactly as the calling thread reads them: raw,
+// normalised and numbered alike, whatever the file's shape.
+TEST_F(DataFileTest, LinesReadAheadAreTheLinesReadInPlace) {
+  const std::string header = dataHeader;
+  const std::string continued = "A;\\\r\n* skipped\n  B  ";
+  const struct Case {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"not a data file", "GURPS data\ntype bonus\nA\n"},
+      {"header without a line end", header.substr(0, header.size() - 1)},
+      {"header only", header},
+      {"LF", header + "type bonus\nA\n\nB\n"},
+      {"CR LF", header + "type bonus\r\nA\r\n\r\nB\r\n"},
+      {"lone CR", header + "type bonus\rA\r\rB\r"},
+      {"no line end at the end", header + "type bonus\nA\nB"},
+      {"continuation over a comment", header + continued + "\nC\n"},
+      {"continuation at the end", header + "A\\"},
+      {"continuation before the end", header + "A \\\n"},
+      {"comments only", header + "* one\r\n*\r* three"},
+      {"long lines", header + std::string(2500, 'x') + "\n" + std::string(1000, 'y') + "\r\n" +
+                         std::string(1000, 'z') + "\r" + std::string(999, 'w') + "\\\n" +
+                         std::string(1000, 'v') + "\n"},
+      {"blanks and tabs", header + "  a  ,  b ;\tc\t|  d  \n\t\t\n   \n"},
+      {"mixed, many buffers long", MixedLines(6000)},
+  };
+  for (const Case& c : cases) {
+    std::FILE* file = std::fopen("lines.dat", "wb");
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+    std::fclose(file);
+    const std::vector<DataLine> inPlace = ReadDataLines("lines.dat", false);
+    const std::vector<DataLine> ahead = ReadDataLines("lines.dat", true);
+    ASSERT_EQ(ahead.size(), inPlace.size()) << c.label;
+    for (std::size_t i = 0; i < ahead.size(); ++i)
+      ASSERT_EQ(ahead[i], inPlace[i]) << c.label << ", line " << i << " of " << inPlace[i].lineNumber;
+  }
+  EXPECT_TRUE(ReadDataLines("missing.dat", true).empty());
+  UseMemoryConsole(60);
+
+  // The reference itself, on one file.
+  std::FILE* file = std::fopen("lines.dat", "wb");
+  const std::string bytes = header + continued + "\r\n\tC ,  D\n";
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  EXPECT_EQ(ReadDataLines("lines.dat", true),
+            (std::vector<DataLine>{{"A;  B  ", "A;B ", 2}, {"\tC ,  D", " C,D", 5}}));
+}
+
+// A file given up early stops its reading ahead: the read ends at once, with its messages.
+TEST_F(DataFileTest, ReadingStopsAtAnEarlyError) {
+  std::string body = "type bonus\nKept\ntype Bonus\n";
+  for (int i = 0; i < 200000; ++i) body += "Lost " + std::to_string(i) + "\n";
+  for (int round = 0; round < 3; ++round) {
+    InitQStorage();
+    InitSymbolTable();
+    InitCharacterModule();
+    UseMemoryConsole(60);
+    EXPECT_FALSE(Read(body));
+    EXPECT_EQ(Lines(), Rows({{"Untitled data file"}, Error("Couldn't determine next type", "type Bonus")}));
+    EXPECT_EQ(Find("Lost 0", SymbolKind::bonus), nullptr);
+  }
+}
+
 // LF, CR LF and a lone CR each end a line, in any mixture; line numbers count line ends.
 TEST_F(DataFileTest, EveryLineEndEndsALine) {
   struct Case {
