@@ -132,15 +132,14 @@ constexpr bool blocksFromChunks = true;
 constexpr bool blocksFromChunks = true;
 #endif
 
-// Has the worker fault in the huge page after the one the last block ended in, mapping the
-// next chunk early when that page is its first.
-void PopulatePageAfter(std::size_t lastPage) {
+// Has the worker fault in a huge page of the last chunk; the page past its end is the first
+// of the next chunk, which is then mapped early.
+void PopulatePage(std::size_t page) {
   PoolState& state = State();
   const PoolState::Mapping& chunk = state.blockChunks.back();
-  const std::size_t next = (lastPage + 1) * hugePageBytes;
-  if (state.blockChunks.size() == 1 && lastPage + 1 < firstPageAhead) return;
-  if (next < chunk.size) {
-    qstorage_internal::PopulateAhead(chunk.start + next, hugePageBytes);
+  if (state.blockChunks.size() == 1 && page < firstPageAhead) return;
+  if (page * hugePageBytes < chunk.size) {
+    qstorage_internal::PopulateAhead(chunk.start + page * hugePageBytes, hugePageBytes);
     return;
   }
   if (state.nextChunk.start == nullptr) {
@@ -172,12 +171,12 @@ unsigned char* ChunkMemory(std::size_t bytes) {
     state.chunkUsed = 0;
   }
   unsigned char* memory = state.blockChunks.back().start + state.chunkUsed;
-  const std::size_t firstPage = state.chunkUsed / hugePageBytes;
-  const bool freshPage = state.chunkUsed % hugePageBytes == 0;
+  // The next page is faulted in once half of this one is taken: time enough for the worker,
+  // and where the pool stops growing a page is faulted in for nothing only half the time.
+  const std::size_t halfPage = hugePageBytes / 2;
+  const std::size_t pageAhead = (state.chunkUsed + halfPage) / hugePageBytes;
   state.chunkUsed += bytes;
-  const std::size_t lastPage = (state.chunkUsed - 1) / hugePageBytes;
-  // A block that starts a page or reaches into the next one: the page after it is next.
-  if (freshPage || lastPage != firstPage) PopulatePageAfter(lastPage);
+  if ((state.chunkUsed + halfPage) / hugePageBytes != pageAhead) PopulatePage(pageAhead + 1);
   return memory;
 }
 
