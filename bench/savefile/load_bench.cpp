@@ -159,7 +159,7 @@ void BuildCharacter(int items) {
       const bool mayGive = kind != SymbolKind::advantage || step % 4 == 3;
       for (std::size_t i = next[k]; i < candidates[k].size() && symbol == nullptr; ++i) {
         Symbol* candidate = candidates[k][i];
-        if (FindTaken(candidate, kind) == nullptr && (mayGive || candidate->gives == nullptr))
+        if (FindTaken(candidate, kind) == nullptr && (mayGive || GivesOf(candidate) == nullptr))
           symbol = candidate;
       }
       while (next[k] < candidates[k].size() && FindTaken(candidates[k][next[k]], kind) != nullptr)
@@ -310,7 +310,7 @@ BENCHMARK(BM_LoadCharacter)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(bench
 // The first symbol of a kind that the character does not hold.
 Symbol* FirstNotTaken(SymbolKind kind) {
   for (Symbol* symbol : SymbolsOf(kind))
-    if (FindTaken(symbol, kind) == nullptr && symbol->gives == nullptr) return symbol;
+    if (FindTaken(symbol, kind) == nullptr && GivesOf(symbol) == nullptr) return symbol;
   std::abort();
 }
 // The middle one of a kind's taken items without prerequisites (raising one with missing
@@ -318,7 +318,7 @@ Symbol* FirstNotTaken(SymbolKind kind) {
 Symbol* MiddleTaken(SymbolKind kind) {
   std::vector<Symbol*> taken;
   ForEachTaken(kind, nullptr, [&taken](TakenItem* item) {
-    if (item->symbol->prerequisites == nullptr) taken.push_back(item->symbol);
+    if (PrerequisitesOf(item->symbol) == nullptr) taken.push_back(item->symbol);
     return true;
   });
   if (taken.empty()) std::abort();

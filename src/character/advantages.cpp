@@ -79,7 +79,7 @@ void GivePackages(std::vector<PackageStep>& work) {
     if (g == nullptr) {
       if (!step.equipment) {
         step.equipment = true;
-        step.next = step.symbol->gives2;
+        step.next = EquipmentGivenOf(step.symbol);
         continue;
       }
       const bool recalc = step.recalcAfter;
@@ -126,21 +126,22 @@ int16_t AttributeCost(int16_t value, uint8_t attributeIndex) {
 
 int16_t ItemCost(const TakenItem* item) {
   if (item == nullptr || item->symbol == nullptr) return 0;
-  const Symbol* symbol = item->symbol;
+  const Symbol& symbol = FieldsOf(item->symbol, SymbolPart::advantage);
   int16_t level = item->level;
   int16_t free = item->freeLevels;
   // Free levels make the initial cost disappear altogether.
   int16_t base = free != 0
-                     ? static_cast<int16_t>((level - free) * symbol->incrementCost)
-                     : static_cast<int16_t>((level - 1) * symbol->incrementCost +
-                                            symbol->initialCost);
+                     ? static_cast<int16_t>((level - free) * symbol.incrementCost)
+                     : static_cast<int16_t>((level - 1) * symbol.incrementCost +
+                                            symbol.initialCost);
   return ModifiedValue("Point Cost", base, item->modifiers);
 }
 
 void ChangeAttribute(Symbol* attribute, int16_t delta, int16_t newValue) {
-  if (attribute == nullptr || attribute->attributeIndex > 3) return;
+  if (attribute == nullptr) return;
+  const uint8_t index = FieldsOf(attribute, SymbolPart::attribute).attributeIndex;
+  if (index > 3) return;
   RulesScope scope;
-  uint8_t index = attribute->attributeIndex;
   int16_t& value = TheCharacter().attributes[index];
   // Worked in 32 bits, so a step too large for an INTEGER is refused, not wrapped.
   int32_t wanted = newValue;
@@ -223,7 +224,7 @@ void ApplyGives(const Symbol* symbol, int16_t m) {
   Character& c = TheCharacter();
   if (symbol == nullptr || !c.autoRecalc) return;
   ++c.giveDepth;
-  for (const GivesNode* g = symbol->gives; g; g = g->next) {
+  for (const GivesNode* g = GivesOf(symbol); g; g = g->next) {
     Symbol* target = g->target;
     if (target == nullptr) continue;
     switch (target->kind) {
@@ -246,7 +247,7 @@ void ApplyGives(const Symbol* symbol, int16_t m) {
 
 void ApplyPackageGives(const Symbol* symbol, int16_t m) {
   if (symbol == nullptr || !TheCharacter().autoRecalc) return;
-  std::vector<PackageStep> work{{symbol, m, symbol->gives, false, false}};
+  std::vector<PackageStep> work{{symbol, m, GivesOf(symbol), false, false}};
   GivePackages(work);
 }
 

@@ -153,7 +153,7 @@ int16_t SkillBonus(const Symbol* skill) {
     return BonusTotalIntegerOf(opAdd, key, form);
   };
   int16_t total = 0;
-  for (const SkillModifierNode* m = skill->modifiers; m; m = m->next)
+  for (const SkillModifierNode* m = ModifiersOf(skill); m; m = m->next)
     if (m->bonus != nullptr) total += integer(m->bonus, BonusNameForm::symbolName);
   total += integer(skill, BonusNameForm::ownBonus);
   // An item without category has no category bonus.

@@ -17,7 +17,7 @@ constexpr std::size_t countSuffixLength = 6;
 
 bool IsSpellCollege(std::string_view name) {
   for (const SymbolListNode* node = CategoryList(SymbolKind::spell); node; node = node->next)
-    if (node->symbol != nullptr && node->symbol->itemKind == SymbolKind::spell &&
+    if (node->symbol != nullptr && ItemKindOf(node->symbol) == SymbolKind::spell &&
         SameName(node->symbol->name, name))
       return true;
   return false;
@@ -55,7 +55,7 @@ void RebuildCounters() {
 
 void CountItem(const Symbol* symbol, int16_t delta) {
   if (symbol == nullptr) return;
-  for (const CounterNode* node = symbol->counters; node; node = node->next) {
+  for (const CounterNode* node = CountersOf(symbol); node; node = node->next) {
     if (node->symbol == nullptr) continue;
     std::string_view name = node->symbol->name;
     CounterEntry* entry = FindCounterByName(name);

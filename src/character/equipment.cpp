@@ -95,14 +95,15 @@ void SetCarried(Symbol* symbol, char letter, char sortChar) {
 
 int32_t EquipmentCost(const TakenItem* item) {
   if (item == nullptr || item->symbol == nullptr) return 0;
-  const int64_t each = ModifiedValueLong("$ Cost", item->symbol->cost, item->modifiers);
+  const int64_t each = ModifiedValueLong("$ Cost", FieldsOf(item->symbol, SymbolPart::equipment).cost, item->modifiers);
   return static_cast<int32_t>(std::clamp<int64_t>(each * item->quantity, INT32_MIN, INT32_MAX));
 }
 
 float EquipmentWeight(const TakenItem* item) {
   if (item == nullptr || item->symbol == nullptr) return 0.0f;
   return ModifiedValueReal("Weight Bonus",
-                           item->symbol->weight * static_cast<float>(item->quantity),
+                           FieldsOf(item->symbol, SymbolPart::equipment).weight *
+                               static_cast<float>(item->quantity),
                            item->modifiers);
 }
 

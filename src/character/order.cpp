@@ -85,18 +85,18 @@ void Link(Node& node) {
   TakenItem* item = node.item;
   const Symbol* symbol = item->symbol;
   node.bonuses = symbol->bonuses;
-  node.defaults = symbol->defaults;
-  node.modifiers = symbol->modifiers;
+  node.defaults = DefaultsOf(symbol);
+  node.modifiers = ModifiersOf(symbol);
   node.category = symbol->category;
-  for (const SkillModifierNode* m = symbol->modifiers; m; m = m->next)
+  for (const SkillModifierNode* m = node.modifiers; m; m = m->next)
     if (m->bonus != nullptr) Reads(node, NameSlot(m->bonus->name));
   Reads(node, NameSlot(BonusName(symbol, BonusNameForm::ownBonus)));
   if (symbol->category != nullptr)
     Reads(node, NameSlot(BonusName(symbol->category, BonusNameForm::categoryBonus)));
   if (item->kind == SymbolKind::spell) Reads(node, NameSlot("Spell Bonus"));
-  if (item->kind == SymbolKind::skill && IsMental(symbol->difficulty))
+  if (item->kind == SymbolKind::skill && IsMental(FieldsOf(symbol, SymbolPart::skill).difficulty))
     Reads(node, NameSlot("Skill Point Bonus"));
-  for (const DefaultNode* d = symbol->defaults; d; d = d->next)
+  for (const DefaultNode* d = node.defaults; d; d = d->next)
     if (d->target != nullptr) Reads(node, &theGraph.lenders[d->target]);
   for (const BonusNode* e = symbol->bonuses; e; e = e->next)
     if (e->target != nullptr && e->op <= opDivide) {
@@ -116,8 +116,8 @@ void Unlink(Node& node) {
 
 bool LinkedAsDefined(const Node& node) {
   const Symbol* symbol = node.item->symbol;
-  return node.bonuses == symbol->bonuses && node.defaults == symbol->defaults &&
-         node.modifiers == symbol->modifiers && node.category == symbol->category;
+  return node.bonuses == symbol->bonuses && node.defaults == DefaultsOf(symbol) &&
+         node.modifiers == ModifiersOf(symbol) && node.category == symbol->category;
 }
 
 std::size_t SuccessorCount(const Vertex* v) {

@@ -61,10 +61,9 @@ void GiveOne(const Prerequisite& item, bool& result) {
 }  // namespace
 
 bool PrerequisiteMet(const Symbol* symbol, uint16_t index) {
-  if (symbol == nullptr || symbol->prerequisites == nullptr ||
-      index > symbol->prerequisites->high)
-    return true;
-  const Prerequisite& item = symbol->prerequisites->items[index];
+  const PrerequisiteArray* prerequisites = symbol != nullptr ? PrerequisitesOf(symbol) : nullptr;
+  if (prerequisites == nullptr || index > prerequisites->high) return true;
+  const Prerequisite& item = prerequisites->items[index];
   const Symbol* t = item.target;
   if (t == nullptr) return false;
   int16_t n = item.level;
@@ -101,9 +100,9 @@ bool PrerequisiteMet(const Symbol* symbol, uint16_t index) {
 }
 
 bool PrerequisitesMet(const Symbol* symbol) {
-  if (!TheCharacter().autoRecalc || symbol == nullptr || symbol->prerequisites == nullptr)
+  if (!TheCharacter().autoRecalc || symbol == nullptr || PrerequisitesOf(symbol) == nullptr)
     return true;
-  const PrerequisiteArray& array = *symbol->prerequisites;
+  const PrerequisiteArray& array = *PrerequisitesOf(symbol);
   if (array.items == nullptr) return true;
   bool testing = true;
   for (uint16_t i = 0;; ++i) {
@@ -121,10 +120,10 @@ bool PrerequisitesMet(const Symbol* symbol) {
 
 bool GivePrerequisites(const Symbol* symbol) {
   Character& c = TheCharacter();
-  if (!c.autoRecalc || symbol == nullptr || symbol->prerequisites == nullptr ||
-      symbol->prerequisites->items == nullptr)
+  if (!c.autoRecalc || symbol == nullptr || PrerequisitesOf(symbol) == nullptr ||
+      PrerequisitesOf(symbol)->items == nullptr)
     return true;
-  const PrerequisiteArray& array = *symbol->prerequisites;
+  const PrerequisiteArray& array = *PrerequisitesOf(symbol);
   RulesScope scope;
   ++c.giveDepth;
   bool result = true;

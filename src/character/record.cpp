@@ -39,8 +39,9 @@ const char* AttributeBonusName(uint8_t attributeIndex) {
 
 int16_t BasedOnValue(const Symbol* skill) {
   // basedOn 4 (none): the relative level stands as the level.
-  if (skill == nullptr || skill->basedOn > 3) return 0;
-  return State().record.attributes[skill->basedOn];
+  if (skill == nullptr) return 0;
+  const uint8_t basedOn = FieldsOf(skill, SymbolPart::skill).basedOn;
+  return basedOn > 3 ? 0 : State().record.attributes[basedOn];
 }
 
 float ItemPoints(const TakenItem* item) {
@@ -51,7 +52,7 @@ float ItemPoints(const TakenItem* item) {
     case SymbolKind::skill: case SymbolKind::spell:
       // Each item's points count to the half point below, with 0.1 of tolerance.
       return static_cast<float>(TruncateToInteger(item->points * 2.0f + 0.1f)) / 2.0f;
-    case SymbolKind::package: return item->symbol->packageValueA;
+    case SymbolKind::package: return FieldsOf(item->symbol, SymbolPart::package).packageValueA;
     default: return 0.0f;
   }
 }

@@ -35,7 +35,7 @@ bool SkillDefaultBase(const Symbol* skill, const Symbol* target, float& base) {
   if (taken->fromDefault && !IsManeuver(target->difficulty)) return false;
   base = static_cast<float>(taken->level);
   // The target's level holds these bonuses already, and SkillBonus adds them again.
-  for (const SkillModifierNode* m = skill->modifiers; m; m = m->next)
+  for (const SkillModifierNode* m = ModifiersOf(skill); m; m = m->next)
     if (m->bonus != nullptr && SharesModifier(target, m->bonus))
       base -= BonusTotalOf(opAdd, m->bonus, BonusNameForm::symbolName);
   if (skill->category != nullptr && skill->category == target->category)
@@ -45,7 +45,7 @@ bool SkillDefaultBase(const Symbol* skill, const Symbol* target, float& base) {
   return true;
 }
 
-bool HasDefaults(const Symbol* symbol) { return symbol->defaults != nullptr; }
+bool HasDefaults(const Symbol* symbol) { return DefaultsOf(symbol) != nullptr; }
 
 // Points for a level to set, as adding and changing compute them.
 float PointsForLevel(const Symbol* symbol, int16_t setLevel) {
@@ -151,7 +151,7 @@ int16_t BestDefault(const Symbol* skill, bool withBonus) {
   const Character& c = TheCharacter();
   float best = 0.0f;
   float base = 0.0f;
-  for (const DefaultNode* d = skill->defaults; d; d = d->next) {
+  for (const DefaultNode* d = DefaultsOf(skill); d; d = d->next) {
     float amount = NodeValue(d->isReal, d->intValue, d->realValue);
     const Symbol* target = d->target;
     if (target == nullptr) continue;
@@ -186,18 +186,19 @@ int16_t SkillLevel(const TakenItem* item) {
   if (item == nullptr || item->symbol == nullptr) return 0;
   RulesScope scope;
   const Symbol* symbol = item->symbol;
+  const uint8_t difficulty = FieldsOf(symbol, SymbolPart::skill).difficulty;
   float m = 1.0f;
   float dv = 1.0f;
-  if (item->kind == SymbolKind::skill && IsMental(symbol->difficulty)) {
+  if (item->kind == SymbolKind::skill && IsMental(difficulty)) {
     m = static_cast<float>(BonusTotalIntegerOf(opMultiply, skillPointBonus, BonusNameForm::text));
     if (m < 0.1f) m = 1.0f;
     dv = static_cast<float>(BonusTotalIntegerOf(opDivide, skillPointBonus, BonusNameForm::text));
     if (dv < 0.1f) dv = 1.0f;
   }
   int16_t rel =
-      RelativeLevelFromPoints(symbol->difficulty, item->points * m / dv + item->freePoints);
+      RelativeLevelFromPoints(difficulty, item->points * m / dv + item->freePoints);
   if (rel == noRelativeLevel) return BestDefault(symbol, true);
-  int16_t level = IsManeuver(symbol->difficulty)
+  int16_t level = IsManeuver(difficulty)
                       ? static_cast<int16_t>(rel + BestDefault(symbol, true))
                       : static_cast<int16_t>(rel + BasedOnValue(symbol));
   if (level > 0) level = static_cast<int16_t>(level + SkillBonus(symbol));
@@ -223,11 +224,12 @@ void PointedStep(TakenItem* item) {
 void DefaultStep(TakenItem* item) {
   if (!HeldAtDefault(item)) return;
   const Symbol* symbol = item->symbol;
-  if (IsManeuver(symbol->difficulty))
+  const uint8_t difficulty = FieldsOf(symbol, SymbolPart::skill).difficulty;
+  if (IsManeuver(difficulty))
     item->freePoints = 0.0f;
   else
     item->freePoints = HalfPoints(SkillPointCost(
-        symbol->difficulty,
+        difficulty,
         static_cast<int16_t>(BestDefault(symbol, false) - BasedOnValue(symbol))));
   if (item->points + item->freePoints < 0.3f)
     SetLevel(item, BestDefault(symbol, true));

@@ -174,7 +174,7 @@ constexpr ItemMenuRow itemMenu[] = {
 constexpr ItemMenuRow categoryMenu[] = {
     {"E-Enter unlisted item",
      [](Symbol* category) {
-       EnterUnlistedItem(category->itemKind);
+       EnterUnlistedItem(ItemKindOf(category));
        return true;
      }},
 };
@@ -196,8 +196,8 @@ bool IsBlank(const char* text) {
 using ListCommand = bool (*)(Symbol* symbol);
 
 bool OpenCategory(Symbol* category) {
-  const KindSet kinds = KindBit(category->itemKind);
-  if (category->itemKind != SymbolKind::modifier) BrowseList(false, kinds, category, {});
+  const KindSet kinds = KindBit(ItemKindOf(category));
+  if (ItemKindOf(category) != SymbolKind::modifier) BrowseList(false, kinds, category, {});
   BrowseList(true, kinds, category, ItemKeyHandler);
   return true;
 }

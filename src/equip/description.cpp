@@ -203,18 +203,19 @@ void ParseEquipmentDescription(Symbol* symbol, std::string_view text) {
 }
 
 EquipmentType EquipmentTypeOf(const Symbol* symbol) {
-  if (symbol == nullptr || symbol->weaponType > static_cast<uint8_t>(EquipmentType::other))
-    return EquipmentType::other;
-  return static_cast<EquipmentType>(symbol->weaponType);
+  if (symbol == nullptr) return EquipmentType::other;
+  const uint8_t type = FieldsOf(symbol, SymbolPart::equipment).weaponType;
+  if (type > static_cast<uint8_t>(EquipmentType::other)) return EquipmentType::other;
+  return static_cast<EquipmentType>(type);
 }
 
 const ArmourRecord* ArmourOf(const Symbol* symbol) {
   const EquipmentType type = EquipmentTypeOf(symbol);
   if (type != EquipmentType::armour && type != EquipmentType::shield) return nullptr;
-  return static_cast<const ArmourRecord*>(symbol->weapon);
+  return static_cast<const ArmourRecord*>(FieldsOf(symbol, SymbolPart::equipment).weapon);
 }
 
 WeaponRecord* WeaponOf(const Symbol* symbol) {
   if (EquipmentTypeOf(symbol) != EquipmentType::weapon) return nullptr;
-  return static_cast<WeaponRecord*>(symbol->weapon);
+  return static_cast<WeaponRecord*>(FieldsOf(symbol, SymbolPart::equipment).weapon);
 }

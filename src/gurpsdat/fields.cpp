@@ -266,10 +266,10 @@ Symbol* DefineItem() {
 }
 
 void AddToLists(Symbol* symbol, SymbolKind kind) {
-  InsertSorted(KindList(kind), symbol);
+  InsertInKindList(kind, symbol);
   if (kind == SymbolKind::category)
-    InsertSorted(CategoryList(symbol->itemKind), symbol);
-  else if (symbol->category != nullptr)
+    InsertInCategoryList(symbol->itemKind, symbol);
+  else if (symbol->category != nullptr && symbol->category->part == SymbolPart::list)
     InsertSorted(symbol->category->members, symbol);
 }
 

@@ -167,8 +167,8 @@ class LineReader {
     }
     const Entry& entry = current_->entries[index_++];
     const char* text = current_->text.get() + entry.offset;
-    line.raw = std::string_view(text, entry.rawLength);
-    line.normalised = std::string_view(text + entry.rawLength, entry.normalisedLength);
+    line.normalised = std::string_view(text, entry.normalisedLength);
+    line.raw = std::string_view(entry.rawApart ? text + entry.normalisedLength : text, entry.rawLength);
     line.startLine = entry.startLine;
     return true;
   }
@@ -191,11 +191,13 @@ class LineReader {
   static constexpr std::size_t batchText = std::size_t{1} << 16;
   static constexpr std::size_t batchLines = 2048;
 
+  // The normalised line at offset, then the raw line when it is kept apart.
   struct Entry {
     uint32_t offset;
-    uint16_t rawLength;
-    uint16_t normalisedLength;
     uint32_t startLine;
+    uint16_t normalisedLength;
+    uint16_t rawLength;
+    bool rawApart;
   };
   struct Batch {
     std::unique_ptr<char[]> text = std::make_unique<char[]>(batchText + 2 * lineCapacity);
@@ -233,24 +235,32 @@ class LineReader {
   }
 
   void Run() {
-    for (std::size_t filled = 0;; ++filled) {
-      {
-        std::unique_lock lock(mutex_);
-        batchFreed_.wait(lock, [&] { return stopping_ || filled - released_ < batchCount; });
-        if (stopping_) return;
-      }
-      const bool more = Fill(batches_[filled % batchCount]);
-      {
-        std::lock_guard lock(mutex_);
-        filled_ = filled + 1;
-        finished_ = !more;
-      }
-      batchReady_.notify_one();
-      if (!more) return;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      batchFreed_.wait(lock, [&] {
+        return stopping_ || finished_ || (!filling_ && filled_ - released_ < batchCount);
+      });
+      if (stopping_ || finished_) return;
+      FillNext(lock);
     }
   }
 
-  // Fills the batch with the next lines; false when the file has ended.
+  // Fills the next batch outside the lock; whoever fills owns the line source meanwhile.
+  void FillNext(std::unique_lock<std::mutex>& lock) {
+    filling_ = true;
+    Batch& batch = batches_[filled_ % batchCount];
+    lock.unlock();
+    const bool more = Fill(batch);
+    lock.lock();
+    ++filled_;
+    finished_ = !more;
+    filling_ = false;
+    batchReady_.notify_one();
+    batchFreed_.notify_one();
+  }
+
+  // Fills the batch with the next lines; false when the file has ended. The raw line is kept
+  // apart only where normalising changed it.
   bool Fill(Batch& batch) {
     batch.count = 0;
     std::size_t used = 0;
@@ -258,26 +268,33 @@ class LineReader {
     while (used < batchText && batch.count < batchLines) {
       if (!source_.ReadLogical(raw)) return false;
       char* text = batch.text.get() + used;
-      std::memcpy(text, raw.data(), raw.size());
-      const std::size_t normalised = NormaliseLine(raw, text + raw.size());
-      batch.entries[batch.count++] = {static_cast<uint32_t>(used), static_cast<uint16_t>(raw.size()),
-                                      static_cast<uint16_t>(normalised), source_.StartLine()};
-      used += raw.size() + normalised;
+      const std::size_t normalised = NormaliseLine(raw, text);
+      const bool apart = normalised != raw.size() || std::memcmp(text, raw.data(), normalised) != 0;
+      if (apart) std::memcpy(text + normalised, raw.data(), raw.size());
+      batch.entries[batch.count++] = {static_cast<uint32_t>(used), source_.StartLine(),
+                                      static_cast<uint16_t>(normalised),
+                                      static_cast<uint16_t>(raw.size()), apart};
+      used += normalised + (apart ? raw.size() : 0);
     }
     return true;
   }
 
-  // Gives the current batch back and takes the next; false when there is none.
+  // Gives the current batch back and takes the next; false when there is none. When the
+  // thread is not filling one (it has not started yet, or has been kept waiting), the batch
+  // is filled here rather than waited for.
   bool NextBatch() {
     std::unique_lock lock(mutex_);
     if (current_ != nullptr) {
       ++released_;
       current_ = nullptr;
-      lock.unlock();
       batchFreed_.notify_one();
-      lock.lock();
     }
-    batchReady_.wait(lock, [&] { return filled_ > released_ || finished_; });
+    while (filled_ == released_ && !finished_) {
+      if (filling_)
+        batchReady_.wait(lock);
+      else
+        FillNext(lock);
+    }
     if (filled_ == released_) return false;
     current_ = &batches_[released_ % batchCount];
     index_ = 0;
@@ -289,9 +306,11 @@ class LineReader {
   std::mutex mutex_;
   std::condition_variable batchReady_;
   std::condition_variable batchFreed_;
-  // Guarded by mutex_: batches filled and released so far, the end of the file, the stop.
+  // Guarded by mutex_: batches filled and released so far, a batch being filled, the end of
+  // the file, the stop.
   std::size_t filled_ = 0;
   std::size_t released_ = 0;
+  bool filling_ = false;
   bool finished_ = false;
   bool stopping_ = false;
   // The consumer's own: the batch being read and the next line in it.
@@ -504,6 +523,7 @@ bool ReadDataFile(std::string_view name) {
     Report(diagnostic);
     return false;
   }
+  SortedListBatch lists;
   // Package costs are measured on an empty character of the file's own.
   ResetReader();
   ScratchCharacter scratch;

@@ -270,7 +270,8 @@ WeaponCells WeaponCellsOf(const ListedWeapon& weapon, const BasicDamageResult& d
 // ---- Traits, point summary, skills ----
 
 std::string TraitLevelText(const TakenItem* item) {
-  return item->symbol->incrementCost != 0 ? SignedText(item->level) : std::string();
+  return FieldsOf(item->symbol, SymbolPart::advantage).incrementCost != 0 ? SignedText(item->level)
+                                                                          : std::string();
 }
 
 std::string TraitCostText(const TakenItem* item) {
@@ -279,7 +280,7 @@ std::string TraitCostText(const TakenItem* item) {
 }
 
 std::string PackageValueText(const TakenItem* item) {
-  float value = item->symbol->packageValueA;
+  float value = FieldsOf(item->symbol, SymbolPart::package).packageValueA;
   return std::fabs(value) < 0.0001f ? std::string("---") : RealText(4, 1, value);
 }
 
@@ -328,12 +329,12 @@ std::string SkillPointsText(const TakenItem* item) {
 }
 
 std::string DifficultyText(const TakenItem* item) {
-  uint8_t difficulty = item->symbol->difficulty;
+  uint8_t difficulty = FieldsOf(item->symbol, SymbolPart::skill).difficulty;
   return difficulty < difficultyCount ? difficultyNames[difficulty] : "";
 }
 
 std::string BaseText(const TakenItem* item) {
-  uint8_t basedOn = item->symbol->basedOn;
+  uint8_t basedOn = FieldsOf(item->symbol, SymbolPart::skill).basedOn;
   if (basedOn >= noBaseAttribute) return {};
   int16_t attribute = TheCharacter().attributes[basedOn];
   int16_t level = item->level;
@@ -393,7 +394,8 @@ EquipmentCells EquipmentCellsOf(const TakenItem* item) {
   cells.cost = '$';
   cells.cost += std::to_string(EquipmentCost(item));
   cells.weight = RealText(6, 1, EquipmentWeight(item));
-  if (const char* description = item->symbol->weaponText; description != nullptr)
+  if (const char* description = FieldsOf(item->symbol, SymbolPart::equipment).weaponText;
+      description != nullptr)
     cells.description = std::string(description, strnlen(description, descriptionCapacity));
   return cells;
 }
@@ -405,7 +407,9 @@ void ForEachEquipmentGroup(const std::function<void(uint8_t location, uint8_t ty
     for (uint8_t type = 0; type < equipmentTypeCount; ++type) {
       bool typeStarted = false;
       ForEachTaken(SymbolKind::equipment, nullptr, [&](TakenItem* item) {
-        if (item->inUse != location || item->symbol->weaponType != type) return true;
+        if (item->inUse != location ||
+            FieldsOf(item->symbol, SymbolPart::equipment).weaponType != type)
+          return true;
         if (!locationStarted) {
           group(location, noEquipmentType);
           locationStarted = true;

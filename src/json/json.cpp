@@ -104,7 +104,7 @@ Json Item(const TakenItem* item) {
       break;
     case SymbolKind::package:
       json["level"] = item->level;
-      json["points"] = Real(symbol->packageValueA, 1);
+      json["points"] = Real(FieldsOf(symbol, SymbolPart::package).packageValueA, 1);
       break;
     case SymbolKind::equipment:
       json["quantity"] = item->quantity;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "qstorage/internal.h"
 
 // The real block header lives in front of the block's data; the byte figures (capacity,
 // bytesLeft) still count the 12-byte header inside the block size.
@@ -40,6 +42,9 @@ constexpr std::size_t blockRecordSize =
 // taken), so that their pages come as huge pages and a new block costs no system call.
 constexpr std::size_t blockChunkBytes = std::size_t{64} << 20;
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+// Pages are faulted in ahead only from this page of the first chunk on: a small pool is not
+// worth a thread, and a program with one thread forks safely.
+constexpr std::size_t firstPageAhead = 4;
 // Kept back from the system so that the out-of-memory stop can still draw and print.
 constexpr std::size_t stopReserveBytes = 256 * 1024;
 
@@ -62,6 +67,8 @@ struct PoolState {
   };
   std::vector<Mapping> blockChunks;
   std::size_t chunkUsed = 0;  // of the last chunk
+  // Mapped before it is needed, so that its first page can be faulted in ahead.
+  Mapping nextChunk = {nullptr, 0};
   int64_t (*freeParagraphsProbe)() = nullptr;
   // The last measurement of free system memory, less the blocks taken since.
   int64_t estimatedFreeParagraphs = 0;
@@ -125,6 +132,24 @@ constexpr bool blocksFromChunks = true;
 constexpr bool blocksFromChunks = true;
 #endif
 
+// Has the worker fault in a huge page of the last chunk; the page past its end is the first
+// of the next chunk, which is then mapped early.
+void PopulatePage(std::size_t page) {
+  PoolState& state = State();
+  const PoolState::Mapping& chunk = state.blockChunks.back();
+  if (state.blockChunks.size() == 1 && page < firstPageAhead) return;
+  if (page * hugePageBytes < chunk.size) {
+    qstorage_internal::PopulateAhead(chunk.start + page * hugePageBytes, hugePageBytes);
+    return;
+  }
+  if (state.nextChunk.start == nullptr) {
+    void* memory = MapLargeMemory(blockChunkBytes);
+    if (memory == nullptr) return;
+    state.nextChunk = {static_cast<unsigned char*>(memory), blockChunkBytes};
+  }
+  qstorage_internal::PopulateAhead(state.nextChunk.start, hugePageBytes);
+}
+
 // Memory for one block, from the current chunk or a new one; null when the system has none.
 unsigned char* ChunkMemory(std::size_t bytes) {
   if (!blocksFromChunks) return nullptr;
@@ -132,13 +157,26 @@ unsigned char* ChunkMemory(std::size_t bytes) {
   bytes = (bytes + dataAlignment - 1) / dataAlignment * dataAlignment;
   if (state.blockChunks.empty() || state.chunkUsed + bytes > state.blockChunks.back().size) {
     const std::size_t size = std::max(blockChunkBytes, RoundedToHugePages(bytes));
-    void* memory = MapLargeMemory(size);
-    if (memory == nullptr) return nullptr;
-    state.blockChunks.push_back({static_cast<unsigned char*>(memory), size});
+    PoolState::Mapping chunk = std::exchange(state.nextChunk, PoolState::Mapping{});
+    if (chunk.start != nullptr && chunk.size < size) {
+      UnmapLargeMemory(chunk.start, chunk.size);
+      chunk = {};
+    }
+    if (chunk.start == nullptr) {
+      void* memory = MapLargeMemory(size);
+      if (memory == nullptr) return nullptr;
+      chunk = {static_cast<unsigned char*>(memory), size};
+    }
+    state.blockChunks.push_back(chunk);
     state.chunkUsed = 0;
   }
   unsigned char* memory = state.blockChunks.back().start + state.chunkUsed;
+  // The next page is faulted in once half of this one is taken: time enough for the worker,
+  // and where the pool stops growing a page is faulted in for nothing only half the time.
+  const std::size_t halfPage = hugePageBytes / 2;
+  const std::size_t pageAhead = (state.chunkUsed + halfPage) / hugePageBytes;
   state.chunkUsed += bytes;
+  if ((state.chunkUsed + halfPage) / hugePageBytes != pageAhead) PopulatePage(pageAhead + 1);
   return memory;
 }
 
@@ -272,6 +310,7 @@ void InitQStorage() {
   PoolState& state = State();
   for (void* memory : state.systemMemory) std::free(memory);
   for (const PoolState::Mapping& chunk : state.blockChunks) UnmapLargeMemory(chunk.start, chunk.size);
+  UnmapLargeMemory(state.nextChunk.start, state.nextChunk.size);
   std::free(state.stopReserve);
   int64_t (*probe)() = state.freeParagraphsProbe;
   state = PoolState{};

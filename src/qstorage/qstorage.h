@@ -71,6 +71,15 @@ void SetFreeParagraphsProbe(int64_t (*probe)());
 void* MapLargeMemory(std::size_t bytes);
 void UnmapLargeMemory(void* memory, std::size_t bytes);
 
+// What the worker that faults in the pool's next pages ahead of the blocks has done: whether
+// it runs (not before the first block, nor where the system lacks the means) and the bytes
+// it faulted in.
+struct PopulationFigures {
+  bool running = false;
+  int64_t bytes = 0;
+};
+PopulationFigures PopulatedAhead();
+
 // Places `size` bytes in the current heap, padding the request to `alignment` first.
 void* AllocateAligned(std::size_t size, std::size_t alignment);
 

@@ -37,8 +37,11 @@ int CheckGenre(const ToolRequest& request) {
     for (const std::string& line : problem.LocatedLines()) PrintOut(line);
     found = true;
   });
-  for (const std::string& name : DataFileNames(GenreDataFiles()))
-    if (!ReadDataFile(name)) found = true;
+  {
+    SortedListBatch lists;
+    for (const std::string& name : DataFileNames(GenreDataFiles()))
+      if (!ReadDataFile(name)) found = true;
+  }
   ReceiveProblems(nullptr);
   for (const Symbol* symbol : UndefinedSymbols()) {
     const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);
@@ -140,7 +143,7 @@ class CharacterCheck {
   }
 
   static bool MayCarry(const Symbol* item, const Symbol* modifier) {
-    for (const CategoryRefNode* node = item->extraCategories; node != nullptr; node = node->next)
+    for (const CategoryRefNode* node = ExtraCategoriesOf(item); node != nullptr; node = node->next)
       if (node->symbol != nullptr && node->symbol == modifier->category) return true;
     return false;
   }
@@ -176,12 +179,13 @@ class CharacterCheck {
     for (SymbolKind kind : {SymbolKind::skill, SymbolKind::spell}) {
       ForEachTaken(kind, nullptr, [&](TakenItem* item) {
         const Symbol* symbol = item->symbol;
-        if (symbol->prerequisites == nullptr || PrerequisitesMet(symbol)) return true;
+        const PrerequisiteArray* prerequisites = PrerequisitesOf(symbol);
+        if (prerequisites == nullptr || PrerequisitesMet(symbol)) return true;
         std::string missing;
-        for (uint16_t i = 0; i <= symbol->prerequisites->high; ++i) {
+        for (uint16_t i = 0; i <= prerequisites->high; ++i) {
           if (PrerequisiteMet(symbol, i)) continue;
           if (!missing.empty()) missing += ", ";
-          missing += PrerequisiteText(symbol->prerequisites->items[i]);
+          missing += PrerequisiteText(prerequisites->items[i]);
         }
         Report(FindLine(kind == SymbolKind::skill ? "s" : "m", symbol->name),
                std::string(KindName(kind == SymbolKind::skill ? 's' : 'm')) + " \"" +

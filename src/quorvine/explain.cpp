@@ -52,26 +52,26 @@ std::vector<std::string_view> Relations(const Symbol* user, const Symbol* target
     if (refers && std::find(relations.begin(), relations.end(), relation) == relations.end())
       relations.push_back(relation);
   };
-  for (const GivesNode* node = user->gives; node != nullptr; node = node->next)
+  for (const GivesNode* node = GivesOf(user); node != nullptr; node = node->next)
     note(node->target == target, "gives it");
   if (user->kind == SymbolKind::package)
     for (const GivesNode* node = user->gives2; node != nullptr; node = node->next)
       note(node->target == target, "gives it");
-  if (user->prerequisites != nullptr)
-    for (uint16_t i = 0; i <= user->prerequisites->high; ++i)
-      note(user->prerequisites->items[i].target == target, "requires it");
-  for (const DefaultNode* node = user->defaults; node != nullptr; node = node->next)
+  if (const PrerequisiteArray* prerequisites = PrerequisitesOf(user); prerequisites != nullptr)
+    for (uint16_t i = 0; i <= prerequisites->high; ++i)
+      note(prerequisites->items[i].target == target, "requires it");
+  for (const DefaultNode* node = DefaultsOf(user); node != nullptr; node = node->next)
     note(node->target == target, "defaults to it");
   if (user->kind == SymbolKind::list)
     for (const SymbolListNode* node = user->members; node != nullptr; node = node->next)
       note(node->symbol == target, "lists it");
   for (const BonusNode* node = user->bonuses; node != nullptr; node = node->next)
     note(node->target == target, "modifies it");
-  for (const SkillModifierNode* node = user->modifiers; node != nullptr; node = node->next)
+  for (const SkillModifierNode* node = ModifiersOf(user); node != nullptr; node = node->next)
     note(node->bonus == target, "is modified by it");
-  for (const CounterNode* node = user->counters; node != nullptr; node = node->next)
+  for (const CounterNode* node = CountersOf(user); node != nullptr; node = node->next)
     note(node->symbol == target, "counts toward it");
-  for (const CategoryRefNode* node = user->extraCategories; node != nullptr; node = node->next)
+  for (const CategoryRefNode* node = ExtraCategoriesOf(user); node != nullptr; node = node->next)
     note(node->symbol == target, "takes modifiers from it");
   if (user->kind == SymbolKind::equipment && EquipmentTypeOf(user) == EquipmentType::weapon)
     if (const WeaponRecord* weapon = WeaponOf(user); weapon != nullptr)
@@ -168,8 +168,11 @@ int RunExplain(const ToolRequest& request) {
   });
   std::vector<std::string> unread;
   const std::vector<std::string> files = DataFileNames(GenreDataFiles());
-  for (const std::string& file : files)
-    if (!ReadDataFile(file)) unread.push_back(file);
+  {
+    SortedListBatch lists;
+    for (const std::string& file : files)
+      if (!ReadDataFile(file)) unread.push_back(file);
+  }
   ReceiveProblems(nullptr);
   for (const std::string& file : unread)
     Complain("the data file \"" + file + "\" holds errors (see quorvine --check " + request.genre +

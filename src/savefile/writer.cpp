@@ -43,7 +43,7 @@ char KindLetter(SymbolKind kind) {
 
 // The fields between the kind letter and the item name.
 std::string ItemFields(const TakenItem& item) {
-  const Symbol& symbol = *item.symbol;
+  const Symbol& equipment = FieldsOf(item.symbol, SymbolPart::equipment);
   switch (item.kind) {
     case SymbolKind::advantage: case SymbolKind::disadvantage: case SymbolKind::quirk:
       return PaddedUnsigned(static_cast<uint16_t>(item.level), 6) + " " +
@@ -53,8 +53,8 @@ std::string ItemFields(const TakenItem& item) {
              (item.fromDefault ? "1" : "0") + " ";
     case SymbolKind::equipment:
       return PaddedUnsigned(static_cast<uint16_t>(item.quantity), 6) + " " +
-             PaddedUnsigned(item.inUse, 2) + " " + PaddedReal(symbol.weight, 6) + " " +
-             PaddedUnsigned(static_cast<uint32_t>(symbol.cost), 6) + " " +
+             PaddedUnsigned(item.inUse, 2) + " " + PaddedReal(equipment.weight, 6) + " " +
+             PaddedUnsigned(static_cast<uint32_t>(equipment.cost), 6) + " " +
              PaddedUnsigned(item.sortChar, 3) + " ";
     default:
       return "";
@@ -66,10 +66,11 @@ void WriteItem(LineWriter& out, const TakenItem& item) {
   out.Line(KindLetter(item.kind), ItemFields(item) + symbol.name);
   if ((item.kind == SymbolKind::advantage || item.kind == SymbolKind::disadvantage) &&
       IsUserEntered(&symbol))
-    out.Line(userCostLetter, std::to_string(symbol.initialCost));
+    out.Line(userCostLetter,
+             std::to_string(FieldsOf(&symbol, SymbolPart::advantage).initialCost));
   if (item.kind == SymbolKind::equipment) {
-    if (symbol.weaponText != nullptr && symbol.weaponText[0] != '\0')
-      out.Line('t', symbol.weaponText);
+    const char* description = FieldsOf(&symbol, SymbolPart::equipment).weaponText;
+    if (description != nullptr && description[0] != '\0') out.Line('t', description);
     if (const WeaponRecord* weapon = WeaponOf(&symbol); weapon != nullptr && weapon->skill)
       out.Line('S', weapon->skill->name);
   }

@@ -44,7 +44,7 @@ const char* ElementName(SymbolKind kind) {
 }
 
 void WriteDetailLine(XmlWriter& out, const TakenItem& item) {
-  const Symbol& symbol = *item.symbol;
+  const Symbol& equipment = FieldsOf(item.symbol, SymbolPart::equipment);
   switch (item.kind) {
     case SymbolKind::skill: case SymbolKind::spell:
       out.Text("   <points>" + PaddedReal(item.points, 6) + "</points> <freePoints>" +
@@ -58,14 +58,14 @@ void WriteDetailLine(XmlWriter& out, const TakenItem& item) {
       break;
     case SymbolKind::equipment:
       out.Text("   <inUse>" + std::to_string(item.inUse) + "</inUse> <weight>" +
-               PaddedReal(symbol.weight, 6) + "</weight> <cost>" +
-               std::to_string(static_cast<uint32_t>(symbol.cost)) + "</cost> <sortChar>" +
+               PaddedReal(equipment.weight, 6) + "</weight> <cost>" +
+               std::to_string(static_cast<uint32_t>(equipment.cost)) + "</cost> <sortChar>" +
                std::to_string(item.sortChar) + "</sortChar>");
-      if (symbol.weaponText != nullptr && symbol.weaponText[0] != '\0') {
+      if (equipment.weaponText != nullptr && equipment.weaponText[0] != '\0') {
         out.EndLine();
-        out.Text("   <description>", symbol.weaponText, "</description>");
+        out.Text("   <description>", equipment.weaponText, "</description>");
       }
-      if (const WeaponRecord* weapon = WeaponOf(&symbol); weapon != nullptr && weapon->skill) {
+      if (const WeaponRecord* weapon = WeaponOf(item.symbol); weapon != nullptr && weapon->skill) {
         out.EndLine();
         out.Text("   <skill>", weapon->skill->name, "</skill>");
       }

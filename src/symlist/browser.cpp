@@ -45,13 +45,14 @@ std::vector<Symbol*> Matches(SymbolKind kind, std::string_view text) {
   std::vector<Symbol*> matches;
   auto consider = [&](const Symbol* category) {
     if (category == nullptr) return;
-    for (SymbolListNode* node = category->members; node != nullptr; node = node->next)
+    for (const SymbolListNode* node = MembersOf(category); node != nullptr; node = node->next)
       if (node->symbol != nullptr && node->symbol->kind == kind && NameHolds(node->symbol, text))
         matches.push_back(node->symbol);
   };
   const Symbol* modified = State().modifiedSymbol;
   if (kind == SymbolKind::modifier && modified != nullptr) {
-    for (CategoryRefNode* node = modified->extraCategories; node != nullptr; node = node->next)
+    for (const CategoryRefNode* node = ExtraCategoriesOf(modified); node != nullptr;
+         node = node->next)
       consider(node->symbol);
   } else {
     for (SymbolListNode* node = CategoryList(kind); node != nullptr; node = node->next)
@@ -211,7 +212,8 @@ void Browser::CollectLines() {
         for (Symbol* symbol : *found) lines.push_back({symbol, nullptr, each});
     } else if (inCategoryMode) {
       if (item != nullptr && each == SymbolKind::modifier) {
-        for (CategoryRefNode* node = item->extraCategories; node != nullptr; node = node->next)
+        for (const CategoryRefNode* node = ExtraCategoriesOf(item); node != nullptr;
+             node = node->next)
           if (node->symbol != nullptr) lines.push_back({node->symbol, nullptr, each});
       } else {
         for (SymbolListNode* node = CategoryList(each); node != nullptr; node = node->next)
@@ -219,7 +221,7 @@ void Browser::CollectLines() {
       }
     } else if (item != nullptr && each == firstKind) {
       // A category's members are listed once, whatever the set holds besides.
-      for (SymbolListNode* node = item->members; node != nullptr; node = node->next)
+      for (const SymbolListNode* node = MembersOf(item); node != nullptr; node = node->next)
         if (node->symbol != nullptr) lines.push_back({node->symbol, nullptr, each});
     }
     if (!hadLines && !lines.empty()) kind = each;

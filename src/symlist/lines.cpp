@@ -27,11 +27,13 @@ std::string SignedRealText(float value, int16_t width) {
 }
 
 std::string_view DifficultyName(const Symbol* symbol) {
-  return symbol->difficulty < 15 ? difficultyNames[symbol->difficulty] : "";
+  const uint8_t difficulty = FieldsOf(symbol, SymbolPart::skill).difficulty;
+  return difficulty < 15 ? difficultyNames[difficulty] : "";
 }
 
 std::string_view AttributeName(const Symbol* symbol) {
-  return symbol->basedOn < 4 ? attributeNames[symbol->basedOn] : "";
+  const uint8_t basedOn = FieldsOf(symbol, SymbolPart::skill).basedOn;
+  return basedOn < 4 ? attributeNames[basedOn] : "";
 }
 
 }  // namespace
@@ -92,7 +94,8 @@ std::string TakenLine(const TakenItem* item) {
              FixedText(EquipmentWeight(item), 1, 6);
     }
     case SymbolKind::modifier: return SymbolDisplayName(symbol);
-    case SymbolKind::package: return SignedRealText(symbol->packageValueA, 4) + " " + name;
+    case SymbolKind::package:
+      return SignedRealText(FieldsOf(symbol, SymbolPart::package).packageValueA, 4) + " " + name;
     default: return {};
   }
 }

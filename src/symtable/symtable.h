@@ -92,64 +92,134 @@ struct PrerequisiteArray {
   Prerequisite* items = nullptr;
 };
 
-// One record for every kind, so a placeholder becomes any kind in place. The fields are laid
-// out without padding (the table holds one record per item of every data file); equipment
-// and packages share places (description and equipment given, weight and cost and the two
-// values), which only their own kind reads.
+// Which kind's own fields a record holds: the kinds of one part share them.
+enum class SymbolPart : uint8_t { none = 0, attribute, advantage, skill, equipment, package, list };
+inline SymbolPart PartOf(SymbolKind kind) {
+  switch (kind) {
+    case SymbolKind::attribute: return SymbolPart::attribute;
+    case SymbolKind::advantage:
+    case SymbolKind::disadvantage:
+    case SymbolKind::quirk: return SymbolPart::advantage;
+    case SymbolKind::skill:
+    case SymbolKind::spell: return SymbolPart::skill;
+    case SymbolKind::equipment: return SymbolPart::equipment;
+    case SymbolKind::package: return SymbolPart::package;
+    case SymbolKind::category:
+    case SymbolKind::list: return SymbolPart::list;
+    default: return SymbolPart::none;
+  }
+}
+
+// One record for every kind, so a placeholder becomes any kind in place. The fields every
+// kind has come first; the kinds' own fields share one place, so a field is only meaningful
+// for the kinds named beside it: read it where the kind is known, or through the readers
+// below, which give the initial value for records of other kinds.
 struct Symbol {
   const char* name = "";
   Symbol* category = nullptr;
   Symbol* hashNext = nullptr;
   SymbolKind kind = SymbolKind::unknown;  // set by Define, changed by SetSymbolKind
-
-  // attribute
-  uint8_t attributeIndex = 0;
-  // advantage, disadvantage, quirk
-  int16_t initialCost = 0;
-  int16_t incrementCost = 0;
-  int16_t maxIncrements = 0;
-  // advantage kinds, skill, spell, equipment, modifier, package
-  BonusNode* bonuses = nullptr;
-  // advantage kinds, package
-  GivesNode* gives = nullptr;
-  // advantage kinds, equipment
-  CategoryRefNode* extraCategories = nullptr;
-  // skill, spell
-  uint8_t difficulty = 0;
-  uint8_t basedOn = 0;
-  uint8_t specialization = 0;
-  bool techLevel = false;
-  // equipment
-  uint8_t weaponType = 0;
-  // category
-  SymbolKind itemKind = SymbolKind::unknown;
-  // skill, spell
-  DefaultNode* defaults = nullptr;
-  PrerequisiteArray* prerequisites = nullptr;
-  SkillModifierNode* modifiers = nullptr;
-  CounterNode* counters = nullptr;
-  // equipment: description; package: the equipment it gives
-  union {
-    const char* weaponText = nullptr;
-    GivesNode* gives2;
-  };
-  // equipment: weight and cost; package: its two values
-  union {
-    float weight = 0.0f;
-    float packageValueA;
-  };
-  union {
-    int32_t cost = 0;
-    int32_t packageValueB;
-  };
-  void* weapon = nullptr;
-  // category, list
-  SymbolListNode* members = nullptr;
-  // package
-  float pointCost = 0.0f;
+  // The part whose fields the record holds: that of `kind`, or for a placeholder that had a
+  // kind, of the kind it had.
+  SymbolPart part = SymbolPart::none;
   // Where a reader trace keeps what it learnt of the symbol (0: nothing yet).
   uint32_t traceSlot = 0;
+  // advantage kinds, skill, spell, equipment, modifier, package
+  BonusNode* bonuses = nullptr;
+  union {
+    uint64_t partWords[5] = {};
+    // skill, spell
+    struct {
+      DefaultNode* defaults;
+      PrerequisiteArray* prerequisites;
+      SkillModifierNode* modifiers;
+      CounterNode* counters;
+      uint8_t difficulty;
+      uint8_t basedOn;
+      uint8_t specialization;
+      bool techLevel;
+    };
+    // advantage kinds, equipment, package
+    struct {
+      // advantage kinds, equipment
+      CategoryRefNode* extraCategories;
+      union {
+        GivesNode* gives;  // advantage kinds, package
+        void* weapon;      // equipment
+      };
+      union {
+        const char* weaponText;  // equipment: description
+        GivesNode* gives2;       // package: the equipment it gives
+      };
+      union {
+        struct {  // equipment
+          float weight;
+          int32_t cost;
+        };
+        struct {  // package: its two values
+          float packageValueA;
+          int32_t packageValueB;
+        };
+        struct {  // advantage kinds
+          int16_t initialCost;
+          int16_t incrementCost;
+          int16_t maxIncrements;
+        };
+      };
+      union {
+        float pointCost;    // package
+        uint8_t weaponType;  // equipment
+      };
+    };
+    // category, list
+    struct {
+      SymbolListNode* members;
+      SymbolKind itemKind;  // category
+    };
+    // attribute
+    uint8_t attributeIndex;
+  };
 };
+static_assert(sizeof(Symbol) == 80, "one record per item of every data file: keep it small");
+
+// A record of `part` as it is before its kind sets any field: zero, but for a category or
+// list the kind of its items.
+const Symbol& BlankRecord(SymbolPart part);
+// The fields of `part` of a symbol of any kind: the symbol itself when it holds them, else
+// a blank record of that part.
+inline const Symbol& FieldsOf(const Symbol* symbol, SymbolPart part) {
+  return symbol->part == part ? *symbol : BlankRecord(part);
+}
+// The kinds' own fields of a symbol of any kind.
+inline const GivesNode* GivesOf(const Symbol* s) {
+  return s->part == SymbolPart::advantage || s->part == SymbolPart::package ? s->gives : nullptr;
+}
+inline const GivesNode* EquipmentGivenOf(const Symbol* s) {
+  return s->part == SymbolPart::package ? s->gives2 : nullptr;
+}
+inline const CategoryRefNode* ExtraCategoriesOf(const Symbol* s) {
+  return s->part == SymbolPart::advantage || s->part == SymbolPart::equipment ? s->extraCategories
+                                                                              : nullptr;
+}
+inline const DefaultNode* DefaultsOf(const Symbol* s) {
+  return s->part == SymbolPart::skill ? s->defaults : nullptr;
+}
+inline const PrerequisiteArray* PrerequisitesOf(const Symbol* s) {
+  return s->part == SymbolPart::skill ? s->prerequisites : nullptr;
+}
+inline const SkillModifierNode* ModifiersOf(const Symbol* s) {
+  return s->part == SymbolPart::skill ? s->modifiers : nullptr;
+}
+inline const CounterNode* CountersOf(const Symbol* s) {
+  return s->part == SymbolPart::skill ? s->counters : nullptr;
+}
+inline const SymbolListNode* MembersOf(const Symbol* s) {
+  return s->part == SymbolPart::list ? s->members : nullptr;
+}
+inline SymbolKind ItemKindOf(const Symbol* s) {
+  return s->part == SymbolPart::list ? s->itemKind : SymbolKind::unknown;
+}
+
 
 // Empties the table and makes the start-up definitions (four attributes, five
 // "User Entered" categories); itemCount is then 9.
@@ -166,10 +236,30 @@ Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so
-// this is the only way to change `kind` after Define.
+// this is the only way to change `kind` after Define. A placeholder keeps the fields it held;
+// a kind of another part gets that part's fields as a record has them before its kind sets
+// any (see BlankRecord).
 void SetSymbolKind(Symbol* symbol, SymbolKind kind);
-// Inserts into a name-sorted list unless an equal name is already there.
+// Inserts into a name-sorted list unless an equal name is already there. Within a batch,
+// an insertion into one of the table's lists (the kind and category lists, the members of a
+// category or list) is gathered and made later, as described at SortedListBatch.
 void InsertSorted(SymbolListNode*& list, Symbol* symbol);
+// InsertSorted into KindList(kind) and CategoryList(itemKind), without reading the list.
+void InsertInKindList(SymbolKind kind, Symbol* symbol);
+void InsertInCategoryList(SymbolKind itemKind, Symbol* symbol);
+
+// While a batch is open (the data files of a genre being read), insertions into the table's
+// lists are gathered, and each list is sorted and merged once when the outermost batch ends:
+// the lists then hold what the insertions one by one would have left. A list read through
+// KindList or CategoryList meanwhile is completed first and takes later insertions at once;
+// the members of a category or list are complete only once the batch has ended.
+class SortedListBatch {
+ public:
+  SortedListBatch();
+  ~SortedListBatch();
+  SortedListBatch(const SortedListBatch&) = delete;
+  SortedListBatch& operator=(const SortedListBatch&) = delete;
+};
 // The name, with "/TL" for a skill tied to a tech level.
 std::string SymbolDisplayName(const Symbol* symbol);
 // Finds or creates an item typed in by the user or brought by a save file.
@@ -189,7 +279,7 @@ std::vector<Symbol*> UndefinedSymbols();
 // its name.
 std::string PlaceholderText(const Symbol& symbol);
 
-// Read access to the sorted lists and the counts.
+// Read access to the sorted lists (complete even within a batch) and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
 SymbolListNode*& CategoryList(SymbolKind itemKind);
 uint32_t ItemCount();

@@ -21,6 +21,7 @@ class DescriptionTest : public ::testing::Test {
   void SetUp() override {
     InitQStorage();
     symbol.kind = SymbolKind::equipment;
+    symbol.part = SymbolPart::equipment;
     symbol.weaponType = static_cast<uint8_t>(EquipmentType::other);
   }
 

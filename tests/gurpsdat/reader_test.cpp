@@ -176,6 +176,7 @@ TEST_F(DataFileTest, LinesReadAheadAreTheLinesReadInPlace) {
                          std::string(1000, 'z') + "\r" + std::string(999, 'w') + "\\\n" +
                          std::string(1000, 'v') + "\n"},
       {"blanks and tabs", header + "  a  ,  b ;\tc\t|  d  \n\t\t\n   \n"},
+      {"a tab for a blank", header + "a\tb\n"},
       {"mixed, many buffers long", MixedLines(6000)},
   };
   for (const Case& c : cases) {
@@ -213,6 +214,21 @@ TEST_F(DataFileTest, ReadingStopsAtAnEarlyError) {
     EXPECT_EQ(Lines(), Rows({{"Untitled data file"}, Error("Couldn't determine next type", "type Bonus")}));
     EXPECT_EQ(Find("Lost 0", SymbolKind::bonus), nullptr);
   }
+}
+
+using DataFileDeathTest = DataFileTest;
+
+// A fatal stop in the middle of a large file exits at once, with the thread reading ahead
+// stopped on the way out.
+TEST_F(DataFileDeathTest, FatalStopWhileReadingAheadExits) {
+  std::string body = "type bonus\n";
+  for (int i = 0; i < 200000; ++i) body += "Bonus " + std::to_string(i) + "\n";
+  EXPECT_EXIT(
+      {
+        SetFreeParagraphsProbe([]() -> int64_t { return 1; });
+        Read(body);
+      },
+      ::testing::ExitedWithCode(1), "");
 }
 
 // LF, CR LF and a lone CR each end a line, in any mixture; line numbers count line ends.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "qstorage/qstorage.h"
 
@@ -276,6 +279,82 @@ TEST_F(PoolTest, MemoryRefusedOutsideThePoolStopsLikeAnExhaustedPool) {
   ASSERT_NE(handler, nullptr);
   EXPECT_EXIT((ToStderr(), handler()), ::testing::ExitedWithCode(1),
               "Out of memory\\.  Aborting\\.");
+}
+
+TEST(LargeMemory, ComesZeroedAndAlignedEachTime) {
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    std::size_t alignment;
+  };
+  constexpr std::size_t hugePage = std::size_t{2} << 20;
+  const Case cases[] = {
+      {"below a huge page", 100'000, alignof(std::max_align_t)},
+      {"one huge page", hugePage, hugePage},
+      {"a part of a page more", 2 * hugePage + 4097, hugePage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Mapped again after being written and handed back: the same addresses come back.
+    for (int round = 0; round < 3; ++round) {
+      auto* memory = static_cast<unsigned char*>(MapLargeMemory(c.bytes));
+      ASSERT_NE(memory, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % c.alignment, 0u);
+      std::size_t nonZero = 0;
+      for (std::size_t i = 0; i < c.bytes; ++i) nonZero += memory[i] != 0;
+      EXPECT_EQ(nonZero, 0u);
+      std::memset(memory, 0x5A, c.bytes);
+      UnmapLargeMemory(memory, c.bytes);
+    }
+  }
+}
+
+// Blocks through more than one chunk of the pool while the worker faults in the pages ahead
+// of them: every byte written stays, and the worker did take part.
+TEST_F(PoolTest, BlocksKeepTheirBytesWhilePagesAreFaultedInAhead) {
+  constexpr int blocks = 2300;  // some 75 MB: into the second chunk
+  std::vector<unsigned char*> taken;
+  for (int i = 0; i < blocks; ++i) {
+    unsigned char* block = Take(32755);
+    std::memset(block, i % 251 + 1, 32755);
+    taken.push_back(block);
+  }
+  int wrong = 0;
+  for (int i = 0; i < blocks; ++i) {
+    const unsigned char* block = taken[i];
+    const auto expected = static_cast<unsigned char>(i % 251 + 1);
+    for (int at = 0; at < 32755; at += 509) wrong += block[at] != expected;
+    wrong += block[32754] != expected;
+  }
+  EXPECT_EQ(wrong, 0);
+  if (!PopulatedAhead().running && PopulatedAhead().bytes == 0)
+    GTEST_SKIP() << "the system does not fault in pages on request";
+  for (int wait = 0; wait < 200 && PopulatedAhead().bytes == 0; ++wait) usleep(10'000);
+  EXPECT_GT(PopulatedAhead().bytes, 0);
+}
+
+// A signal sent to the program must reach the thread that waits for keys, so that its read
+// returns: every other thread blocks the signals the program handles.
+TEST_F(PoolTest, TheWorkerBlocksTheProgramsSignals) {
+  for (int i = 0; i < 400; ++i) Take(32755);  // far enough for the worker to start
+  if (!PopulatedAhead().running) GTEST_SKIP() << "no worker on this system";
+  const std::string self = "/proc/self/task/";
+  const std::string mainTask = std::to_string(getpid());
+  int others = 0;
+  for (const auto& task : std::filesystem::directory_iterator(self)) {
+    if (task.path().filename() == mainTask) continue;
+    std::FILE* status = std::fopen((task.path() / "status").c_str(), "r");
+    ASSERT_NE(status, nullptr);
+    char line[256];
+    unsigned long long blocked = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, "SigBlk: %llx", &blocked) == 1) break;
+    std::fclose(status);
+    ++others;
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH, SIGCONT, SIGUSR1})
+      EXPECT_TRUE(blocked >> (signal - 1) & 1) << "signal " << signal;
+  }
+  EXPECT_GE(others, 1);
 }
 
 }  // namespace

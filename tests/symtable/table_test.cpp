@@ -165,30 +165,77 @@ TEST_F(LookupTest, DefineRefusesWhatLookupFinds) {
   }
 }
 
-TEST_F(SymbolTableTest, PlaceholderBecomesTheItemInPlace) {
+// What every reader of a kind's own fields sees of a symbol, whatever its kind.
+struct OwnFields {
+  uint8_t attributeIndex;
+  int16_t initialCost, incrementCost, maxIncrements;
+  uint8_t difficulty, basedOn, specialization;
+  bool techLevel;
+  uint8_t weaponType;
+  float weight, packageValueA, pointCost;
+  int32_t cost, packageValueB;
+  const void* weapon;
+  const char* weaponText;
+  SymbolKind itemKind;
+  const void *gives, *equipmentGiven, *extraCategories, *defaults, *prerequisites, *modifiers,
+      *counters, *members;
+  bool operator==(const OwnFields&) const = default;
+};
+
+OwnFields FieldsSeen(const Symbol* s) {
+  const Symbol& advantage = FieldsOf(s, SymbolPart::advantage);
+  const Symbol& skill = FieldsOf(s, SymbolPart::skill);
+  const Symbol& equipment = FieldsOf(s, SymbolPart::equipment);
+  const Symbol& package = FieldsOf(s, SymbolPart::package);
+  return {FieldsOf(s, SymbolPart::attribute).attributeIndex,
+          advantage.initialCost, advantage.incrementCost, advantage.maxIncrements,
+          skill.difficulty, skill.basedOn, skill.specialization, skill.techLevel,
+          equipment.weaponType, equipment.weight, package.packageValueA, package.pointCost,
+          equipment.cost, package.packageValueB, equipment.weapon, equipment.weaponText,
+          ItemKindOf(s), GivesOf(s), EquipmentGivenOf(s), ExtraCategoriesOf(s), DefaultsOf(s),
+          PrerequisitesOf(s), ModifiersOf(s), CountersOf(s), MembersOf(s)};
+}
+
+// Fills the kind's own fields with values no reader may see for another kind.
+void FillOwnFields(Symbol* s) {
+  std::memset(s->partWords, 1, sizeof s->partWords);  // 1 in every byte: a valid bool too
+}
+
+TEST_F(SymbolTableTest, PlaceholderBecomesEachKindInPlaceWithItsInitialValues) {
   Symbol* placeholder = Define("Sword", SymbolKind::unknown, nullptr);
   ASSERT_NE(placeholder, nullptr);
   Symbol* const hashNext = placeholder->hashNext;
-  // A former item marked as a placeholder still carries its old values.
-  placeholder->initialCost = 15;
-  placeholder->bonuses = reinterpret_cast<BonusNode*>(placeholder);
-  placeholder->members = reinterpret_cast<SymbolListNode*>(placeholder);
+  Symbol* category = Define("Weapons", SymbolKind::category, nullptr);
+  const OwnFields none = FieldsSeen(placeholder);
+  EXPECT_EQ(none.itemKind, SymbolKind::unknown);
+  EXPECT_EQ(none.gives, nullptr);
+  EXPECT_EQ(none.weaponType, 0);
 
   struct Case {
     SymbolKind kind;
+    SymbolPart part;
     uint8_t difficulty, basedOn, weaponType;
-    SymbolKind itemKind;
   };
   const Case cases[] = {
-      {SymbolKind::skill, 5, 2, 0, SymbolKind::unknown},
-      {SymbolKind::spell, 5, 2, 0, SymbolKind::unknown},
-      {SymbolKind::equipment, 0, 0, 3, SymbolKind::unknown},
-      {SymbolKind::category, 0, 0, 0, SymbolKind::unknown},
-      {SymbolKind::advantage, 0, 0, 0, SymbolKind::unknown},
+      {SymbolKind::attribute, SymbolPart::attribute, 0, 0, 0},
+      {SymbolKind::advantage, SymbolPart::advantage, 0, 0, 0},
+      {SymbolKind::disadvantage, SymbolPart::advantage, 0, 0, 0},
+      {SymbolKind::quirk, SymbolPart::advantage, 0, 0, 0},
+      {SymbolKind::skill, SymbolPart::skill, 5, 2, 0},
+      {SymbolKind::spell, SymbolPart::skill, 5, 2, 0},
+      {SymbolKind::equipment, SymbolPart::equipment, 0, 0, 3},
+      {SymbolKind::bonus, SymbolPart::none, 0, 0, 0},
+      {SymbolKind::category, SymbolPart::list, 0, 0, 0},
+      {SymbolKind::counter, SymbolPart::none, 0, 0, 0},
+      {SymbolKind::modifier, SymbolPart::none, 0, 0, 0},
+      {SymbolKind::list, SymbolPart::list, 0, 0, 0},
+      {SymbolKind::package, SymbolPart::package, 0, 0, 0},
   };
-  Symbol* category = Define("Weapons", SymbolKind::category, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(kindNames[static_cast<int>(c.kind)]);
+    // A former item marked as a placeholder still carries its old values.
+    FillOwnFields(placeholder);
+    placeholder->bonuses = reinterpret_cast<BonusNode*>(placeholder);
     const uint32_t before = ItemCount();
     Symbol* defined = Define("Sword", c.kind, category);
     ASSERT_EQ(defined, placeholder);
@@ -196,15 +243,84 @@ TEST_F(SymbolTableTest, PlaceholderBecomesTheItemInPlace) {
     EXPECT_STREQ(defined->name, "Sword");
     EXPECT_EQ(defined->hashNext, hashNext);
     EXPECT_EQ(defined->kind, c.kind);
+    EXPECT_EQ(defined->part, c.part);
     EXPECT_EQ(defined->category, category);
-    EXPECT_EQ(defined->difficulty, c.difficulty);
-    EXPECT_EQ(defined->basedOn, c.basedOn);
-    EXPECT_EQ(defined->weaponType, c.weaponType);
-    EXPECT_EQ(defined->itemKind, c.itemKind);
-    EXPECT_EQ(defined->initialCost, 0);
     EXPECT_EQ(defined->bonuses, nullptr);
-    EXPECT_EQ(defined->members, nullptr);
+    OwnFields expected = none;
+    expected.difficulty = c.difficulty;
+    expected.basedOn = c.basedOn;
+    expected.weaponType = c.weaponType;
+    EXPECT_TRUE(FieldsSeen(defined) == expected);
     SetSymbolKind(defined, SymbolKind::unknown);  // as the reader marks an overridden item
+  }
+}
+
+TEST_F(SymbolTableTest, ReadersSeeOnlyTheFieldsOfTheSymbolsOwnKind) {
+  // Every kind's fields filled; each reader of another kind's field gives its initial value.
+  for (int k = 0; k < symbolKindCount; ++k) {
+    const auto kind = static_cast<SymbolKind>(k);
+    SCOPED_TRACE(kindNames[k]);
+    Symbol* symbol = Define("Item " + std::to_string(k), kind, nullptr);
+    ASSERT_NE(symbol, nullptr);
+    FillOwnFields(symbol);
+    const OwnFields seen = FieldsSeen(symbol);
+    const SymbolPart part = PartOf(kind);
+    const void* filled = reinterpret_cast<const void*>(~uintptr_t{0} / 0xFF);
+    EXPECT_EQ(seen.gives != nullptr, part == SymbolPart::advantage || part == SymbolPart::package);
+    if (seen.gives != nullptr) {
+      EXPECT_EQ(seen.gives, filled);
+    }
+    EXPECT_EQ(seen.equipmentGiven != nullptr, part == SymbolPart::package);
+    EXPECT_EQ(seen.extraCategories != nullptr,
+              part == SymbolPart::advantage || part == SymbolPart::equipment);
+    for (const void* list : {seen.defaults, seen.prerequisites, seen.modifiers, seen.counters})
+      EXPECT_EQ(list != nullptr, part == SymbolPart::skill);
+    EXPECT_EQ(seen.members != nullptr, part == SymbolPart::list);
+    EXPECT_EQ(seen.weapon != nullptr, part == SymbolPart::equipment);
+    EXPECT_EQ(seen.weaponText != nullptr, part == SymbolPart::equipment);
+    EXPECT_EQ(seen.itemKind != SymbolKind::unknown, part == SymbolPart::list);
+    EXPECT_EQ(seen.difficulty != 0, part == SymbolPart::skill);
+    EXPECT_EQ(seen.initialCost != 0, part == SymbolPart::advantage);
+    EXPECT_EQ(seen.weaponType != 0, part == SymbolPart::equipment);
+    EXPECT_EQ(seen.cost != 0, part == SymbolPart::equipment);
+    EXPECT_EQ(seen.packageValueB != 0, part == SymbolPart::package);
+    EXPECT_EQ(seen.attributeIndex != 0, part == SymbolPart::attribute);
+  }
+}
+
+TEST_F(SymbolTableTest, KindChangeKeepsThePartsFieldsOrStartsTheNewKindsAfresh) {
+  Symbol* skill = Define("Broadsword", SymbolKind::skill, nullptr);
+  auto* defaults = reinterpret_cast<DefaultNode*>(skill);
+  skill->defaults = defaults;
+  skill->difficulty = 7;
+  skill->bonuses = reinterpret_cast<BonusNode*>(skill);
+
+  SetSymbolKind(skill, SymbolKind::unknown);  // overridden: a placeholder keeps what it held
+  EXPECT_EQ(skill->part, SymbolPart::skill);
+  EXPECT_EQ(DefaultsOf(skill), defaults);
+  EXPECT_EQ(FieldsOf(skill, SymbolPart::skill).difficulty, 7);
+  SetSymbolKind(skill, SymbolKind::spell);  // a kind of the same part keeps them too
+  EXPECT_EQ(DefaultsOf(skill), defaults);
+  EXPECT_EQ(skill->difficulty, 7);
+
+  struct Case {
+    SymbolKind kind;
+    SymbolPart part;
+  };
+  for (const Case& c : {Case{SymbolKind::equipment, SymbolPart::equipment},
+                        Case{SymbolKind::category, SymbolPart::list},
+                        Case{SymbolKind::package, SymbolPart::package},
+                        Case{SymbolKind::skill, SymbolPart::skill}}) {
+    SCOPED_TRACE(kindNames[static_cast<int>(c.kind)]);
+    FillOwnFields(skill);
+    SetSymbolKind(skill, c.kind);
+    EXPECT_EQ(skill->kind, c.kind);
+    EXPECT_EQ(skill->part, c.part);
+    // The new kind's fields hold what they hold in a record that never had that kind.
+    EXPECT_TRUE(FieldsSeen(skill) == FieldsSeen(&BlankRecord(c.part)));
+    EXPECT_EQ(skill->bonuses, reinterpret_cast<BonusNode*>(skill));
+    EXPECT_EQ(ItemKindOf(skill), SymbolKind::unknown);
+    EXPECT_EQ(DefaultsOf(skill), nullptr);
   }
 }
 
@@ -317,7 +433,7 @@ TEST_F(SymbolTableTest, DisplayNameAddsTechLevelToSkillsOnly) {
   for (const Case& c : cases) {
     Symbol* symbol = Define(c.symbol, c.kind, nullptr);
     ASSERT_NE(symbol, nullptr) << c.name;
-    symbol->techLevel = c.techLevel;
+    if (symbol->part == SymbolPart::skill) symbol->techLevel = c.techLevel;
     EXPECT_EQ(SymbolDisplayName(symbol), c.expected) << c.name;
   }
 }
@@ -343,17 +459,17 @@ TEST_F(SymbolTableTest, UserItemsGoToTheirCategoryWithFixedCosts) {
     EXPECT_EQ(item->kind, c.kind);
     ASSERT_NE(item->category, nullptr);
     EXPECT_STREQ(item->category->name, c.category);
-    EXPECT_EQ(item->initialCost, c.initialCost);
-    EXPECT_EQ(item->maxIncrements, c.maxIncrements);
+    EXPECT_EQ(FieldsOf(item, SymbolPart::advantage).initialCost, c.initialCost);
+    EXPECT_EQ(FieldsOf(item, SymbolPart::advantage).maxIncrements, c.maxIncrements);
     EXPECT_THAT(Names(KindList(c.kind)), ::testing::ElementsAre("Luck"));
     EXPECT_THAT(Names(item->category->members), ::testing::ElementsAre("Luck"));
 
-    item->initialCost = 3;
-    item->maxIncrements = 4;
+    if (item->part == SymbolPart::advantage) {
+      item->initialCost = 3;
+      item->maxIncrements = 4;
+    }
     EXPECT_EQ(EnterUserItem("Luck", c.kind), item);
-    EXPECT_EQ(item->initialCost, c.kind == SymbolKind::skill || c.kind == SymbolKind::equipment
-                                     ? 3
-                                     : c.initialCost);
+    EXPECT_EQ(FieldsOf(item, SymbolPart::advantage).initialCost, c.initialCost);
     EXPECT_EQ(Names(KindList(c.kind)).size(), 1u);
   }
   EXPECT_EQ(ItemCount(), 9 + 5);
