@@ -266,9 +266,9 @@ Symbol* DefineItem() {
 }
 
 void AddToLists(Symbol* symbol, SymbolKind kind) {
-  InsertSorted(KindList(kind), symbol);
+  InsertInKindList(kind, symbol);
   if (kind == SymbolKind::category)
-    InsertSorted(CategoryList(symbol->itemKind), symbol);
+    InsertInCategoryList(symbol->itemKind, symbol);
   else if (symbol->category != nullptr && symbol->category->part == SymbolPart::list)
     InsertSorted(symbol->category->members, symbol);
 }

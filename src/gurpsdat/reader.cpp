@@ -548,6 +548,7 @@ bool ReadDataFile(std::string_view name) {
     Report(diagnostic);
     return false;
   }
+  SortedListBatch lists;
   // Package costs are measured on an empty character of the file's own.
   ResetReader();
   ScratchCharacter scratch;

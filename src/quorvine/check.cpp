@@ -37,8 +37,11 @@ int CheckGenre(const ToolRequest& request) {
     for (const std::string& line : problem.LocatedLines()) PrintOut(line);
     found = true;
   });
-  for (const std::string& name : DataFileNames(GenreDataFiles()))
-    if (!ReadDataFile(name)) found = true;
+  {
+    SortedListBatch lists;
+    for (const std::string& name : DataFileNames(GenreDataFiles()))
+      if (!ReadDataFile(name)) found = true;
+  }
   ReceiveProblems(nullptr);
   for (const Symbol* symbol : UndefinedSymbols()) {
     const std::optional<SourcePlace> place = trace.FirstUsedAt(symbol);

@@ -168,8 +168,11 @@ int RunExplain(const ToolRequest& request) {
   });
   std::vector<std::string> unread;
   const std::vector<std::string> files = DataFileNames(GenreDataFiles());
-  for (const std::string& file : files)
-    if (!ReadDataFile(file)) unread.push_back(file);
+  {
+    SortedListBatch lists;
+    for (const std::string& file : files)
+      if (!ReadDataFile(file)) unread.push_back(file);
+  }
   ReceiveProblems(nullptr);
   for (const std::string& file : unread)
     Complain("the data file \"" + file + "\" holds errors (see quorvine --check " + request.genre +

@@ -48,12 +48,15 @@ void ReadGenreData() {
   PutNumber(Available() * 16, 0);
   WriteLine(" bytes of memory available.");
   PutLineEnd();
-  for (const std::string& name : DataFileNames(dataFiles)) {
-    WriteLine("Reading data file \"" + name + "\"");
-    if (!ReadDataFile(name)) {
-      PutLineEnd();
-      WriteLine("Error reading data file");
-      FatalStop();
+  {
+    SortedListBatch lists;
+    for (const std::string& name : DataFileNames(dataFiles)) {
+      WriteLine("Reading data file \"" + name + "\"");
+      if (!ReadDataFile(name)) {
+        PutLineEnd();
+        WriteLine("Error reading data file");
+        FatalStop();
+      }
     }
   }
   PutLineEnd();

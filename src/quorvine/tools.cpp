@@ -309,6 +309,7 @@ bool ReadGenre(const std::string& genre) {
     Complain("the genre \"" + genre + "\" could not be loaded");
     return false;
   }
+  SortedListBatch lists;
   for (const std::string& name : DataFileNames(GenreDataFiles())) {
     if (!ReadDataFile(name)) {
       ShowProblems(TakeProblems());

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "symtable/internal.h"
 #include "qstorage/qstorage.h"
@@ -45,6 +46,16 @@ struct SortedList {
   std::size_t count = 0;
   bool indexed = false;  // entries hold every node
   symtable::OrderedIndex entries;
+  // Insertions gathered by a batch, in insertion order: nodes not yet linked into the list,
+  // chained in ascending runs (the heads of the earlier runs in `runs`, the last run from
+  // `gatheredHead` to `gatheredTail`, whose name's key is `gatheredLast`).
+  std::vector<SymbolListNode*> runs;
+  SymbolListNode* gatheredHead = nullptr;
+  SymbolListNode* gatheredTail = nullptr;
+  symtable::SortKey gatheredLast;
+  std::size_t gatheredCount = 0;
+  bool queued = false;       // in the table's list of lists to build
+  uint64_t readInBatch = 0;  // the batch that read the list, which inserts into it directly
 };
 
 // A symbol that became a placeholder, and when its record was made (0: not known, found from
@@ -68,7 +79,14 @@ struct TableState {
   symtable::NameIndex byName;
   // Categories and lists: the symbols whose `members` may be indexed.
   std::unordered_set<const Symbol*> listOwners;
+  SortedList kindStates[symbolKindCount];
+  SortedList categoryStates[symbolKindCount];
   std::unordered_map<SymbolListNode* const*, SortedList> sortedLists;
+  // The open batches, the number of the outermost, and the lists it gathered insertions for
+  // in the order first gathered.
+  int batchDepth = 0;
+  uint64_t batchSerial = 0;
+  std::vector<SymbolListNode**> gatheredLists;
   // Records that had a kind and were made placeholders: defining one again changes what was
   // read from it. A placeholder that never had a kind was never taken nor indexed.
   std::unordered_set<const Symbol*> demoted;
@@ -136,7 +154,7 @@ void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
   symbol.traceSlot = traceSlot;
   symbol.category = category;
   symbol.kind = kind;
-  ClearPart(symbol, PartOf(kind));
+  symbol.part = PartOf(kind);
   switch (symbol.part) {
     case SymbolPart::skill:
       symbol.difficulty = initialSkillDifficulty;
@@ -144,6 +162,9 @@ void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
       break;
     case SymbolPart::equipment:
       symbol.weaponType = initialWeaponType;
+      break;
+    case SymbolPart::list:
+      symbol.itemKind = SymbolKind::unknown;
       break;
     default:
       break;
@@ -178,10 +199,11 @@ bool IsIn(SymbolListNode* const* list, SymbolListNode* const (&lists)[N]) {
 // nothing tells us when such a list dies and its address is reused.
 SortedList* StateFor(SymbolListNode* const* list) {
   TableState& table = Table();
+  if (IsIn(list, table.kindLists)) return &table.kindStates[list - table.kindLists];
+  if (IsIn(list, table.categoryLists)) return &table.categoryStates[list - table.categoryLists];
   auto found = table.sortedLists.find(list);
   if (found != table.sortedLists.end()) return &found->second;
-  if (!IsIn(list, table.kindLists) && !IsIn(list, table.categoryLists) && !IsSymbolMembers(list))
-    return nullptr;
+  if (!IsSymbolMembers(list)) return nullptr;
   return &table.sortedLists[list];
 }
 
@@ -243,20 +265,184 @@ bool IndexedInsert(SortedList& state, SymbolListNode*& list, Symbol* symbol, con
   return true;
 }
 
+// The link before the first node whose name is not less than `name`.
+SymbolListNode** LinearPlace(SymbolListNode*& list, const char* name) {
+  SymbolListNode** link = &list;
+  while (*link != nullptr && std::strcmp(NameOf(*link), name) < 0) link = &(*link)->next;
+  return link;
+}
+
 // False when a node of an equal name is there already.
 bool LinearInsert(SymbolListNode*& list, Symbol* symbol) {
   const char* name = symbol->name != nullptr ? symbol->name : "";
-  SymbolListNode** link = &list;
-  while (*link != nullptr && std::strcmp(NameOf(*link), name) < 0) link = &(*link)->next;
+  SymbolListNode** link = LinearPlace(list, name);
   if (*link != nullptr && std::strcmp(NameOf(*link), name) == 0) return false;
   *link = NewNode(symbol, *link);
   return true;
 }
 
+// The name's key is taken while the name is at hand, to tell where an ascending run ends.
+void Gather(SortedList& state, SymbolListNode*& list, Symbol* symbol) {
+  SymbolListNode* node = NewNode(symbol, nullptr);
+  const symtable::SortKey key = symtable::KeyOf(NameOf(node));
+  if (state.gatheredHead == nullptr) {
+    state.gatheredHead = node;
+  } else if (symtable::Compare(key, state.gatheredLast) < 0) {
+    state.runs.push_back(state.gatheredHead);
+    state.gatheredHead = node;
+  } else {
+    state.gatheredTail->next = node;
+  }
+  state.gatheredTail = node;
+  state.gatheredLast = key;
+  ++state.gatheredCount;
+  if (!state.queued) {
+    state.queued = true;
+    Table().gatheredLists.push_back(&list);
+  }
+}
+
+// The next node of one ascending run in a merge; `source` orders equal names as they were
+// inserted (the list's own nodes first, then the runs in order).
+struct MergeHead {
+  symtable::SortKey key;
+  SymbolListNode* node = nullptr;
+  std::size_t source = 0;
+};
+
+MergeHead HeadOf(SymbolListNode* node, std::size_t source) {
+  return {symtable::KeyOf(NameOf(node)), node, source};
+}
+
+// The heap's order: the head that pops first has the least name, of equal names the earliest
+// source.
+bool PopsAfter(const MergeHead& a, const MergeHead& b) {
+  const int order = symtable::Compare(a.key, b.key);
+  return order != 0 ? order > 0 : a.source > b.source;
+}
+
+// Runs up to this many are merged as they are; more are sorted in an array first.
+constexpr std::size_t mergedRuns = 64;
+
+// The nodes of the runs in one ascending chain, equal names in their order of insertion.
+SymbolListNode* SortedChain(const std::vector<SymbolListNode*>& runs, std::size_t count) {
+  struct Entry {
+    uint64_t high, low;
+    SymbolListNode* node;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  for (SymbolListNode* run : runs)
+    for (SymbolListNode* node = run; node != nullptr; node = node->next) {
+      const symtable::SortKey key = symtable::KeyOf(NameOf(node));
+      entries.push_back({key.high, key.low, node});
+    }
+  // The names are read only when their first 16 bytes agree.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return (a.low & 0xFF) != 0 && std::strcmp(NameOf(a.node) + 16, NameOf(b.node) + 16) < 0;
+  });
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) entries[i].node->next = entries[i + 1].node;
+  entries.back().node->next = nullptr;
+  return entries.front().node;
+}
+
+// Links the gathered nodes in as InsertSorted would have one by one: in name order, the
+// first of equal names kept, none whose name the list holds already. The runs and the list
+// are merged in one pass, each read in its own order.
+void BuildGathered(SortedList& state, SymbolListNode*& list) {
+  if (state.gatheredHead == nullptr) return;
+  std::vector<SymbolListNode*> runs = std::exchange(state.runs, {});
+  runs.push_back(std::exchange(state.gatheredHead, nullptr));
+  state.gatheredTail = nullptr;
+  const std::size_t count = std::exchange(state.gatheredCount, 0);
+  if (!StillKnown(state, list)) Resync(state, list);
+  if (!state.sorted) {
+    for (SymbolListNode* run : runs)
+      for (SymbolListNode* node = run; node != nullptr;) {
+        SymbolListNode* next = std::exchange(node->next, nullptr);
+        SymbolListNode** link = LinearPlace(list, NameOf(node));
+        if (*link == nullptr || std::strcmp(NameOf(*link), NameOf(node)) != 0) {
+          node->next = *link;
+          *link = node;
+        }
+        node = next;
+      }
+    state.known = false;
+    return;
+  }
+  if (runs.size() > mergedRuns) runs.assign(1, SortedChain(runs, count));
+  std::vector<MergeHead> heap;
+  heap.reserve(runs.size() + 1);
+  for (std::size_t i = 0; i < runs.size(); ++i) heap.push_back(HeadOf(runs[i], i + 1));
+  // The list's nodes stay as they are when every gathered name sorts after its tail;
+  // otherwise the list is one more run, merged from its head.
+  SymbolListNode** link = &list;
+  SymbolListNode* at = nullptr;  // the last node of the merged list
+  const auto least = std::min_element(heap.begin(), heap.end(), [](const auto& a, const auto& b) {
+    return PopsAfter(b, a);
+  });
+  if (state.tail != nullptr && std::strcmp(NameOf(state.tail), least->key.name) < 0) {
+    at = state.tail;
+    link = &at->next;
+  } else if (list != nullptr) {
+    heap.push_back(HeadOf(list, 0));
+  }
+  std::make_heap(heap.begin(), heap.end(), PopsAfter);
+  symtable::SortKey last;
+  bool linked = false;  // since the merge began
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), PopsAfter);
+    MergeHead& head = heap.back();
+    SymbolListNode* node = head.node;
+    SymbolListNode* next = node->next;
+    if (!linked || symtable::Compare(head.key, last) != 0) {
+      *link = node;
+      link = &node->next;
+      at = node;
+      last = head.key;
+      linked = true;
+      if (head.source != 0) ++state.count;
+    }
+    if (next != nullptr) {
+      head = HeadOf(next, head.source);
+      std::push_heap(heap.begin(), heap.end(), PopsAfter);
+    } else {
+      heap.pop_back();
+    }
+  }
+  *link = nullptr;
+  state.tail = at;
+  state.head = list;
+  state.indexed = false;
+  state.entries.Clear();
+}
+
+// A list read within a batch is complete from then on, and takes later insertions directly.
+void ReadInBatch(SymbolListNode*& list) {
+  SortedList* state = StateFor(&list);
+  if (state == nullptr) return;
+  BuildGathered(*state, list);
+  state->readInBatch = Table().batchSerial;
+}
+
+void BuildAllGathered() {
+  TableState& table = Table();
+  for (SymbolListNode** list : table.gatheredLists) {
+    // A list whose owner was defined again since has started anew without its gathered nodes.
+    SortedList* state = StateFor(list);
+    if (state == nullptr || !state->queued) continue;
+    state->queued = false;
+    BuildGathered(*state, *list);
+  }
+  table.gatheredLists = {};
+}
+
 Symbol* DefineAttribute(const char* name, uint8_t index) {
   Symbol* symbol = Define(name, SymbolKind::attribute, nullptr);
   symbol->attributeIndex = index;
-  InsertSorted(KindList(SymbolKind::attribute), symbol);
+  InsertInKindList(SymbolKind::attribute, symbol);
   return symbol;
 }
 
@@ -274,8 +460,8 @@ void NotePlaceholder(Symbol* symbol, uint32_t created) {
 void DefineUserCategory(const char* name, SymbolKind itemKind) {
   Symbol* category = Define(name, SymbolKind::category, nullptr);
   category->itemKind = itemKind;
-  InsertSorted(KindList(SymbolKind::category), category);
-  InsertSorted(CategoryList(itemKind), category);
+  InsertInKindList(SymbolKind::category, category);
+  InsertInCategoryList(itemKind, category);
   Table().userCategories[KindIndex(itemKind)] = category;
 }
 
@@ -285,7 +471,10 @@ void InitSymbolTable() {
   TableState& table = Table();
   table.byName.Clear();
   table.listOwners.clear();
+  for (SortedList& state : table.kindStates) state = SortedList{};
+  for (SortedList& state : table.categoryStates) state = SortedList{};
   table.sortedLists.clear();
+  table.gatheredLists.clear();
   table.demoted.clear();
   std::fill(std::begin(table.buckets), std::end(table.buckets), nullptr);
   std::fill(std::begin(table.kindLists), std::end(table.kindLists), nullptr);
@@ -381,7 +570,11 @@ void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   if (kind == SymbolKind::unknown) Table().demoted.insert(symbol);
   // A placeholder keeps what it held; another kind's fields start as a record's do before
   // its kind sets them.
-  if (kind != SymbolKind::unknown && PartOf(kind) != symbol->part) ClearPart(*symbol, PartOf(kind));
+  if (kind != SymbolKind::unknown && PartOf(kind) != symbol->part) {
+    // Members gathered for the list the record held go with it.
+    if (symbol->part == SymbolPart::list) Table().sortedLists.erase(&symbol->members);
+    ClearPart(*symbol, PartOf(kind));
+  }
   symbol->kind = kind;
   Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
   ++Table().generation;
@@ -393,6 +586,11 @@ void InsertSorted(SymbolListNode*& list, Symbol* symbol) {
   SortedList* state = StateFor(&list);
   if (state == nullptr) {
     LinearInsert(list, symbol);
+    return;
+  }
+  const TableState& table = Table();
+  if (table.batchDepth > 0 && state->readInBatch != table.batchSerial) {
+    Gather(*state, list, symbol);
     return;
   }
   if (!StillKnown(*state, list)) Resync(*state, list);
@@ -450,7 +648,7 @@ Symbol* EnterUserItem(std::string_view name, SymbolKind kind) {
   if (symbol == nullptr || symbol->kind == SymbolKind::unknown) {
     symbol = Define(name, kind, category);
     if (symbol == nullptr) return nullptr;
-    InsertSorted(KindList(kind), symbol);
+    InsertInKindList(kind, symbol);
     InsertSorted(category->members, symbol);
   }
   switch (kind) {
@@ -479,10 +677,34 @@ bool IsUserEntered(const Symbol* symbol) {
          std::end(categories);
 }
 
-SymbolListNode*& KindList(SymbolKind kind) { return Table().kindLists[KindIndex(kind)]; }
+SymbolListNode*& KindList(SymbolKind kind) {
+  TableState& table = Table();
+  SymbolListNode*& list = table.kindLists[KindIndex(kind)];
+  if (table.batchDepth > 0) ReadInBatch(list);
+  return list;
+}
 
 SymbolListNode*& CategoryList(SymbolKind itemKind) {
-  return Table().categoryLists[KindIndex(itemKind)];
+  TableState& table = Table();
+  SymbolListNode*& list = table.categoryLists[KindIndex(itemKind)];
+  if (table.batchDepth > 0) ReadInBatch(list);
+  return list;
+}
+
+void InsertInKindList(SymbolKind kind, Symbol* symbol) {
+  InsertSorted(Table().kindLists[KindIndex(kind)], symbol);
+}
+
+void InsertInCategoryList(SymbolKind itemKind, Symbol* symbol) {
+  InsertSorted(Table().categoryLists[KindIndex(itemKind)], symbol);
+}
+
+SortedListBatch::SortedListBatch() {
+  if (Table().batchDepth++ == 0) ++Table().batchSerial;
+}
+
+SortedListBatch::~SortedListBatch() {
+  if (--Table().batchDepth == 0) BuildAllGathered();
 }
 
 uint32_t ItemCount() { return Table().itemCount; }

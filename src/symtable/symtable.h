@@ -180,6 +180,7 @@ struct Symbol {
     uint8_t attributeIndex;
   };
 };
+static_assert(sizeof(Symbol) == 80, "one record per item of every data file: keep it small");
 
 // A record of `part` as it is before its kind sets any field: zero, but for a category or
 // list the kind of its items.
@@ -235,10 +236,30 @@ Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so
-// this is the only way to change `kind` after Define.
+// this is the only way to change `kind` after Define. A placeholder keeps the fields it held;
+// a kind of another part gets that part's fields as a record has them before its kind sets
+// any (see BlankRecord).
 void SetSymbolKind(Symbol* symbol, SymbolKind kind);
-// Inserts into a name-sorted list unless an equal name is already there.
+// Inserts into a name-sorted list unless an equal name is already there. Within a batch,
+// an insertion into one of the table's lists (the kind and category lists, the members of a
+// category or list) is gathered and made later, as described at SortedListBatch.
 void InsertSorted(SymbolListNode*& list, Symbol* symbol);
+// InsertSorted into KindList(kind) and CategoryList(itemKind), without reading the list.
+void InsertInKindList(SymbolKind kind, Symbol* symbol);
+void InsertInCategoryList(SymbolKind itemKind, Symbol* symbol);
+
+// While a batch is open (the data files of a genre being read), insertions into the table's
+// lists are gathered, and each list is sorted and merged once when the outermost batch ends:
+// the lists then hold what the insertions one by one would have left. A list read through
+// KindList or CategoryList meanwhile is completed first and takes later insertions at once;
+// the members of a category or list are complete only once the batch has ended.
+class SortedListBatch {
+ public:
+  SortedListBatch();
+  ~SortedListBatch();
+  SortedListBatch(const SortedListBatch&) = delete;
+  SortedListBatch& operator=(const SortedListBatch&) = delete;
+};
 // The name, with "/TL" for a skill tied to a tech level.
 std::string SymbolDisplayName(const Symbol* symbol);
 // Finds or creates an item typed in by the user or brought by a save file.
@@ -258,7 +279,7 @@ std::vector<Symbol*> UndefinedSymbols();
 // its name.
 std::string PlaceholderText(const Symbol& symbol);
 
-// Read access to the sorted lists and the counts.
+// Read access to the sorted lists (complete even within a batch) and the counts.
 SymbolListNode*& KindList(SymbolKind kind);
 SymbolListNode*& CategoryList(SymbolKind itemKind);
 uint32_t ItemCount();

@@ -135,6 +135,100 @@ TEST_F(SortedListTest, RedefinedListStartsWithNoMembers) {
   EXPECT_THAT(Names(list->members), ::testing::ElementsAre("Bow", "Sword"));
 }
 
+// Names that tell the comparisons apart: sharing the first 16 bytes and differing after them,
+// exactly 16 bytes long, a prefix of another, empty.
+std::string RandomName(std::mt19937& random) {
+  static const char* const stems[] = {"",  "a",  "Skill ", "Sixteen bytes...", "Sixteen bytes",
+                                      "A name longer than sixteen ", "A name longer than sixteen"};
+  std::string name = stems[random() % std::size(stems)];
+  if (random() % 4 != 0) name += std::to_string(random() % 40);
+  return name;
+}
+
+// What the lists hold, names and which symbol of equal names stayed.
+std::vector<std::pair<std::string, const Symbol*>> Contents(const SymbolListNode* list) {
+  std::vector<std::pair<std::string, const Symbol*>> contents;
+  for (; list != nullptr; list = list->next) contents.emplace_back(list->symbol->name, list->symbol);
+  return contents;
+}
+
+// Insertions gathered in a batch leave every kind of list as the same insertions one by one
+// leave a list of the caller's own: in ascending runs (merged as they are) or in disorder
+// (sorted first), with equal names of different symbols, into lists that hold items already,
+// and with the kind list read halfway.
+TEST_F(SortedListTest, GatheredInsertionsMatchInsertionsOneByOne) {
+  for (const int runs : {1, 3, 64, 65, 0}) {  // 0: every insertion at random
+    SCOPED_TRACE("runs " + std::to_string(runs));
+    InitQStorage();
+    InitSymbolTable();
+    std::mt19937 random(static_cast<unsigned>(runs) + 11);
+    Symbol* categories[3] = {Define("Cat A", SymbolKind::category, nullptr),
+                             Define("Cat B", SymbolKind::category, nullptr),
+                             Define("Cat C", SymbolKind::category, nullptr)};
+    Symbol* list = Define("Weapons", SymbolKind::list, nullptr);
+    SymbolListNode* expected[4] = {};
+    SymbolListNode** lists[4] = {&KindList(SymbolKind::bonus), &CategoryList(SymbolKind::bonus),
+                                 &categories[0]->members, &list->members};
+    // Into the kind and category lists as the reader inserts, or through their read access.
+    auto insert = [&](Symbol* symbol, bool asReader) {
+      if (asReader) {
+        InsertInKindList(SymbolKind::bonus, symbol);
+        InsertInCategoryList(SymbolKind::bonus, symbol);
+      } else {
+        InsertSorted(*lists[0], symbol);
+        InsertSorted(*lists[1], symbol);
+      }
+      InsertSorted(*lists[2], symbol);
+      InsertSorted(*lists[3], symbol);
+      for (SymbolListNode*& each : expected) InsertSorted(each, symbol);
+    };
+    auto randomItem = [&] { return Item(RandomName(random), categories[random() % 3]); };
+    for (int i = 0; i < 20; ++i) insert(randomItem(), false);
+
+    std::vector<Symbol*> sequence;
+    for (int i = 0; i < 600; ++i) sequence.push_back(randomItem());
+    if (runs > 0) {
+      const std::size_t size = sequence.size() / static_cast<std::size_t>(runs);
+      for (int run = 0; run < runs; ++run) {
+        const auto begin = sequence.begin() + static_cast<std::ptrdiff_t>(run * size);
+        const auto end = run + 1 == runs ? sequence.end() : begin + static_cast<std::ptrdiff_t>(size);
+        std::stable_sort(begin, end, [](const Symbol* a, const Symbol* b) {
+          return std::string_view(a->name) < std::string_view(b->name);
+        });
+      }
+    }
+    {
+      SortedListBatch batch;
+      for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (i == sequence.size() / 2) {
+          SortedListBatch nested;
+          EXPECT_EQ(Contents(KindList(SymbolKind::bonus)), Contents(expected[0]));
+        }
+        insert(sequence[i], i % 2 == 0);
+      }
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Contents(*lists[i]), Contents(expected[i])) << i;
+    // After the batch the lists take insertions one by one again.
+    insert(Item("Skill 5x", categories[0]), true);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Contents(*lists[i]), Contents(expected[i])) << i;
+  }
+}
+
+// A category defined again within a batch starts with no members, its gathered ones dropped.
+TEST_F(SortedListTest, RedefinedWithinABatchStartsWithNoMembers) {
+  Symbol* category = Define("Weapons", SymbolKind::category, nullptr);
+  {
+    SortedListBatch batch;
+    InsertSorted(category->members, Item("Sword"));
+    InsertSorted(category->members, Item("Axe"));
+    SetSymbolKind(category, SymbolKind::unknown);
+    ASSERT_EQ(Define("Weapons", SymbolKind::category, nullptr), category);
+    InsertSorted(category->members, Item("Sword"));
+    InsertSorted(category->members, Item("Bow"));
+  }
+  EXPECT_THAT(Names(category->members), ::testing::ElementsAre("Bow", "Sword"));
+}
+
 TEST_F(SortedListTest, InitClearsTheIndexes) {
   for (const char* name : {"b", "d"}) InsertSorted(KindList(SymbolKind::bonus), Item(name));
   InitQStorage();
