@@ -42,6 +42,9 @@ constexpr std::size_t blockRecordSize =
 // taken), so that their pages come as huge pages and a new block costs no system call.
 constexpr std::size_t blockChunkBytes = std::size_t{64} << 20;
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+// From this size on a table costs fewer faults as one huge page than as small pages, for a
+// part of a huge page of memory held.
+constexpr std::size_t smallestHugeMapping = hugePageBytes / 8;
 // Pages are faulted in ahead only from this page of the first chunk on: a small pool is not
 // worth a thread, and a program with one thread forks safely.
 constexpr std::size_t firstPageAhead = 4;
@@ -171,12 +174,13 @@ unsigned char* ChunkMemory(std::size_t bytes) {
     state.chunkUsed = 0;
   }
   unsigned char* memory = state.blockChunks.back().start + state.chunkUsed;
-  // The next page is faulted in once half of this one is taken: time enough for the worker,
-  // and where the pool stops growing a page is faulted in for nothing only half the time.
-  const std::size_t halfPage = hugePageBytes / 2;
-  const std::size_t pageAhead = (state.chunkUsed + halfPage) / hugePageBytes;
+  // The next page is faulted in once three quarters of this one are taken: time enough for
+  // the worker, and where the pool stops growing a page is faulted in for nothing only a
+  // quarter of the time.
+  const std::size_t leadBytes = hugePageBytes / 4;
+  const std::size_t pageAhead = (state.chunkUsed + leadBytes) / hugePageBytes;
   state.chunkUsed += bytes;
-  if ((state.chunkUsed + halfPage) / hugePageBytes != pageAhead) PopulatePage(pageAhead + 1);
+  if ((state.chunkUsed + leadBytes) / hugePageBytes != pageAhead) PopulatePage(pageAhead + 1);
   return memory;
 }
 
@@ -282,7 +286,7 @@ Heap& AllocationHeap() {
 }  // namespace
 
 void* MapLargeMemory(std::size_t bytes) {
-  if (bytes < hugePageBytes) return std::calloc(1, bytes);
+  if (bytes < smallestHugeMapping) return std::calloc(1, bytes);
   // Mapped one huge page larger, then trimmed to an aligned start.
   const std::size_t size = RoundedToHugePages(bytes);
   void* mapped = mmap(nullptr, size + hugePageBytes, PROT_READ | PROT_WRITE,
@@ -300,7 +304,7 @@ void* MapLargeMemory(std::size_t bytes) {
 
 void UnmapLargeMemory(void* memory, std::size_t bytes) {
   if (memory == nullptr) return;
-  if (bytes < hugePageBytes)
+  if (bytes < smallestHugeMapping)
     std::free(memory);
   else
     munmap(memory, RoundedToHugePages(bytes));

@@ -66,8 +66,8 @@ PoolCounters PoolFigures();
 void SetFreeParagraphsProbe(int64_t (*probe)());
 
 // `bytes` of zeroed memory in a mapping of its own, aligned to huge pages and advised to use
-// them when it is at least one huge page; null when the system refuses. For large tables and
-// the pool's blocks, which are touched at random or in bulk.
+// them (whole huge pages) when it is at least an eighth of one; null when the system refuses.
+// For large tables and the pool's blocks, which are touched at random or in bulk.
 void* MapLargeMemory(std::size_t bytes);
 void UnmapLargeMemory(void* memory, std::size_t bytes);
 

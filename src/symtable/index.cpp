@@ -103,9 +103,13 @@ bool SameKey(const NameIndex::Key& a, const NameIndex::Key& b) {
   return a.tag == b.tag && a.head[0] == b.head[0] && a.head[1] == b.head[1];
 }
 
-// With the tags equal, the names have the same length (below 255).
+// With the tags and heads equal, the names have the same length (below 255) and the same
+// first 16 bytes, which is all of a name of up to 16 bytes.
 bool NameMatches(const Symbol* symbol, std::string_view name) {
-  if (name.size() < 255) return std::memcmp(symbol->name, name.data(), name.size()) == 0;
+  if (name.size() <= headBytes) return true;
+  if (name.size() < 255)
+    return std::memcmp(symbol->name + headBytes, name.data() + headBytes,
+                       name.size() - headBytes) == 0;
   return std::string_view(symbol->name) == name;
 }
 
@@ -123,7 +127,8 @@ std::size_t NameIndex::Find(const Key& key) const {
   for (std::size_t i = key.tag & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.newest == nullptr ||
-        ((slot.tag & ~kindMask) == key.tag && NameMatches(slot.newest, key.name)))
+        ((slot.tag & ~kindMask) == key.tag && slot.head[0] == key.head[0] &&
+         slot.head[1] == key.head[1] && NameMatches(slot.newest, key.name)))
       return i;
   }
 }
@@ -161,7 +166,7 @@ void NameIndex::Add(Symbol* symbol, std::string_view name, SymbolKind kind) {
     slot.tag = WithKind(slot.tag, kind);
     return;
   }
-  slot = Slot{WithKind(key.tag, kind), symbol};
+  slot = Slot{WithKind(key.tag, kind), {key.head[0], key.head[1]}, symbol};
   if (++used_ * 8 > slots_.size() * 7) Grow();
 }
 

@@ -34,10 +34,11 @@ struct LargeTableAllocator {
 };
 
 // Every symbol of a name, newest first (the order of its bucket), in an open-addressing table
-// of 16-byte slots: the name's hash and length and the newest symbol, so that a probe reads a
-// symbol's name only when 56 bits of hash and length agree. The slot also keeps the newest
-// symbol's kind, so that a lookup without category that the newest symbol answers reads no
-// more of the symbol than its name.
+// of 32-byte slots: the name's hash and length, its first 16 bytes and the newest symbol, so
+// that a probe for a name of up to 16 bytes reads no symbol at all, and one for a longer name
+// reads a symbol's name only when the hash, length and first 16 bytes agree. The slot also
+// keeps the newest symbol's kind, so that a lookup without category that the newest symbol
+// answers need not read the symbol.
 class NameIndex {
  public:
   struct Found {
@@ -64,6 +65,7 @@ class NameIndex {
  private:
   struct Slot {
     uint64_t tag = 0;  // the key's, with the newest symbol's kind in bits 48..55
+    uint64_t head[2] = {0, 0};
     Symbol* newest = nullptr;
   };
   // The slot holding `key`, or the empty slot where it would go.

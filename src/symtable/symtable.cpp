@@ -161,7 +161,7 @@ void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
   symbol.traceSlot = traceSlot;
   symbol.category = category;
   symbol.kind = kind;
-  ClearPart(symbol, PartOf(kind));
+  symbol.part = PartOf(kind);
   switch (symbol.part) {
     case SymbolPart::skill:
       symbol.difficulty = initialSkillDifficulty;
@@ -169,6 +169,9 @@ void SetInitialValues(Symbol& symbol, SymbolKind kind, Symbol* category) {
       break;
     case SymbolPart::equipment:
       symbol.weaponType = initialWeaponType;
+      break;
+    case SymbolPart::list:
+      symbol.itemKind = SymbolKind::unknown;
       break;
     default:
       break;

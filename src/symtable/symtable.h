@@ -180,6 +180,7 @@ struct Symbol {
     uint8_t attributeIndex;
   };
 };
+static_assert(sizeof(Symbol) == 80, "one record per item of every data file: keep it small");
 
 // A record of `part` as it is before its kind sets any field: zero, but for a category or
 // list the kind of its items.
@@ -235,7 +236,9 @@ Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so
-// this is the only way to change `kind` after Define.
+// this is the only way to change `kind` after Define. A placeholder keeps the fields it held;
+// a kind of another part gets that part's fields as a record has them before its kind sets
+// any (see BlankRecord).
 void SetSymbolKind(Symbol* symbol, SymbolKind kind);
 // Inserts into a name-sorted list unless an equal name is already there. Within a batch,
 // an insertion into one of the table's lists (the kind and category lists, the members of a

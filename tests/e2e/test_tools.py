@@ -288,6 +288,47 @@ class ToolsTest(QuorvineTest):
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
                 self.assertEqual(result.stderr.splitlines()[-1], f"quorvine: did you mean: {closest}?")
 
+    def test_explain_reads_of_each_item_only_what_its_kind_holds(self):
+        # Items of every kind beside each other, each with its own fields filled: weapon and
+        # armour records, gives, equipment given, defaults, lists and categories.
+        self.write("KINDS.GEN", genre_file("Kinds", "  KINDS.DTA"))
+        self.write("KINDS.DTA", "\n".join([
+            HEADER, "type counter", "Blade Count",
+            "type skill", "category Fighting", "Blade;P/A;DX-5;;;Blade Count",
+            "Fencing;P/H;DX-6,Blade-2;Blade;+Fencing Bonus;Blade Count;+1 Blade",
+            "type modifier", "category Blade Mods", "Fine;*2 $ Cost",
+            "type advantage", "Trained;10/5;3;+1 Blade;Blade@1;Blade Mods",
+            "type list", "category Lists", "Blades;Blade,Fencing",
+            "type equipment", "category Gear", "Sword;Cut/sw+1 Acc+2;500,3;Blade;;Blade Mods",
+            "Mail;PD3 DR4 Covers: 9-11;300,20;;;Blade Mods", "Shield;PD2;50,10", "Rope;A sturdy rope;10,1",
+            "type package", "category Jobs", "Knight;20/-100;;Blade@2,Trained;Sword,Mail@2"]) + "\n")
+        cases = {
+            "Blade": ['KINDS.DTA:6: skill, category "Fighting"',
+                      "KINDS.DTA:7: bonus, made by its first use here",
+                      'KINDS.DTA:7: skill "Fencing" defaults to it',
+                      'KINDS.DTA:7: skill "Fencing" modifies it',
+                      'KINDS.DTA:7: skill "Fencing" requires it',
+                      'KINDS.DTA:12: advantage "Trained" gives it',
+                      'KINDS.DTA:12: advantage "Trained" modifies it',
+                      'KINDS.DTA:15: list "Blades" lists it',
+                      'KINDS.DTA:18: equipment "Sword" is used with it',
+                      'KINDS.DTA:24: package "Knight" gives it'],
+            "Mail": ['KINDS.DTA:19: equipment, category "Gear"', 'KINDS.DTA:24: package "Knight" gives it'],
+            "Blade Mods": ["KINDS.DTA:9: category",
+                           'KINDS.DTA:12: advantage "Trained" takes modifiers from it',
+                           'KINDS.DTA:18: equipment "Sword" takes modifiers from it',
+                           'KINDS.DTA:19: equipment "Mail" takes modifiers from it'],
+            "Blade Count": ["KINDS.DTA:3: counter", 'KINDS.DTA:6: skill "Blade" counts toward it',
+                            'KINDS.DTA:7: skill "Fencing" counts toward it'],
+            "Knight": ['KINDS.DTA:24: package, category "Jobs"'],
+        }
+        for name, lines in cases.items():
+            with self.subTest(name=name):
+                result = self.run_tool("--explain", "KINDS", name,
+                                       env={**os.environ, "QUORVINE_DIR": self.characters})
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual(result.stdout.splitlines(), lines)
+
     # ---- Terminal safety, usage, finding the data ----
 
     def test_no_control_byte_reaches_the_terminal(self):

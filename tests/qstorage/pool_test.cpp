@@ -289,7 +289,8 @@ TEST(LargeMemory, ComesZeroedAndAlignedEachTime) {
   };
   constexpr std::size_t hugePage = std::size_t{2} << 20;
   const Case cases[] = {
-      {"below a huge page", 100'000, alignof(std::max_align_t)},
+      {"small", 100'000, alignof(std::max_align_t)},
+      {"an eighth of a huge page", hugePage / 8, hugePage},
       {"one huge page", hugePage, hugePage},
       {"a part of a page more", 2 * hugePage + 4097, hugePage},
   };

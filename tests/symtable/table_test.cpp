@@ -198,7 +198,7 @@ OwnFields FieldsSeen(const Symbol* s) {
 
 // Fills the kind's own fields with values no reader may see for another kind.
 void FillOwnFields(Symbol* s) {
-  std::memset(s->partWords, 0xA5, sizeof s->partWords);
+  std::memset(s->partWords, 1, sizeof s->partWords);  // 1 in every byte: a valid bool too
 }
 
 TEST_F(SymbolTableTest, PlaceholderBecomesEachKindInPlaceWithItsInitialValues) {
@@ -265,7 +265,7 @@ TEST_F(SymbolTableTest, ReadersSeeOnlyTheFieldsOfTheSymbolsOwnKind) {
     FillOwnFields(symbol);
     const OwnFields seen = FieldsSeen(symbol);
     const SymbolPart part = PartOf(kind);
-    const void* filled = reinterpret_cast<const void*>(~uintptr_t{0} / 0xFF * 0xA5);
+    const void* filled = reinterpret_cast<const void*>(~uintptr_t{0} / 0xFF);
     EXPECT_EQ(seen.gives != nullptr, part == SymbolPart::advantage || part == SymbolPart::package);
     if (seen.gives != nullptr) {
       EXPECT_EQ(seen.gives, filled);
@@ -351,6 +351,44 @@ TEST_F(SymbolTableTest, NamesOfEveryLengthAreToldApart) {
   }
   EXPECT_EQ(Lookup("", SymbolKind::unknown), nullptr);
   EXPECT_EQ(Lookup(std::string(40, 'n'), SymbolKind::unknown), nullptr);
+}
+
+// A name is taken up to its first NUL and cut to 80 bytes. The index compares a name's first
+// 16 bytes in its slot and only the rest on the symbol, so each edge is tried on both sides
+// of those 16 bytes, beside names that differ from it only in length or in the last byte.
+TEST_F(SymbolTableTest, LookupsTakeNamesAsStoredAroundTheSlotsBytes) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* label;
+    std::string written;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"NUL in a short name", "Sword\0Cane"s, "Sword"},
+      {"NUL after 8 bytes", "Broadswo\0rd"s, "Broadswo"},
+      {"NUL after 15 bytes", "fifteen bytes a\0b"s, "fifteen bytes a"},
+      {"NUL after 16 bytes", "sixteen bytes ab\0c"s, "sixteen bytes ab"},
+      {"NUL after 17 bytes", "seventeen bytes a\0bc"s, "seventeen bytes a"},
+      {"NUL first", "\0hidden"s, ""},
+      {"80 bytes", std::string(80, 'x'), std::string(80, 'x')},
+      {"cut to 80", std::string(79, 'y') + "zz", std::string(79, 'y') + "z"},
+  };
+  for (const Case& c : cases) {
+    Symbol* symbol = Define(c.written, SymbolKind::skill, nullptr);
+    ASSERT_NE(symbol, nullptr) << c.label;
+    EXPECT_EQ(std::string(symbol->name), c.stored) << c.label;
+    EXPECT_EQ(Lookup(c.written, SymbolKind::skill), symbol) << c.label;
+    EXPECT_EQ(Lookup(c.stored, SymbolKind::skill), symbol) << c.label;
+    EXPECT_EQ(LookupEither(c.written, SymbolKind::spell, SymbolKind::skill), symbol) << c.label;
+    if (c.stored.size() < 80) EXPECT_EQ(Lookup(c.stored + "!", SymbolKind::unknown), nullptr) << c.label;
+    if (!c.stored.empty()) {
+      std::string other = c.stored;
+      other.back() = '!';
+      EXPECT_EQ(Lookup(other, SymbolKind::unknown), nullptr) << c.label;
+      EXPECT_EQ(Lookup(c.stored.substr(0, c.stored.size() - 1), SymbolKind::unknown), nullptr)
+          << c.label;
+    }
+  }
 }
 
 TEST_F(SymbolTableTest, BucketsHoldNewestFirstAndKeepReusedPlaces) {
