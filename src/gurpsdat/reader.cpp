@@ -144,8 +144,11 @@ struct ReadyLine {
 // memory held stays bounded however large the file.
 class LineReader {
  public:
-  explicit LineReader(LineSource& source) : source_(source) {}
-  ~LineReader() { Stop(); }
+  explicit LineReader(LineSource& source) : source_(source), batches_(TakeBatches()) {}
+  ~LineReader() {
+    Stop();
+    GiveBackBatches(std::move(batches_));
+  }
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -167,6 +170,9 @@ class LineReader {
     }
     const Entry& entry = current_->entries[index_++];
     const char* text = current_->text.get() + entry.offset;
+    // The batch was written on another core: its text is fetched a little ahead of the parse.
+    const std::size_t ahead = std::min(entry.offset + prefetchDistance, current_->used);
+    for (; prefetched_ < ahead; prefetched_ += 64) __builtin_prefetch(current_->text.get() + prefetched_);
     line.normalised = std::string_view(text, entry.normalisedLength);
     line.raw = std::string_view(entry.rawApart ? text + entry.normalisedLength : text, entry.rawLength);
     line.startLine = entry.startLine;
@@ -190,6 +196,7 @@ class LineReader {
   // A batch is handed over once its text passes this; a line adds at most twice the capacity.
   static constexpr std::size_t batchText = std::size_t{1} << 16;
   static constexpr std::size_t batchLines = 2048;
+  static constexpr std::size_t prefetchDistance = 2048;
 
   // The normalised line at offset, then the raw line when it is kept apart.
   struct Entry {
@@ -203,7 +210,20 @@ class LineReader {
     std::unique_ptr<char[]> text = std::make_unique<char[]>(batchText + 2 * lineCapacity);
     std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(batchLines);
     std::size_t count = 0;
+    std::size_t used = 0;
   };
+
+  // The batches of the last file read, taken by the next: fresh ones for every file would be
+  // fresh pages for every file. Readers are made and ended on the parse's thread only.
+  static std::unique_ptr<Batch[]>& SpareBatches() {
+    static std::unique_ptr<Batch[]> spare;
+    return spare;
+  }
+  static std::unique_ptr<Batch[]> TakeBatches() {
+    std::unique_ptr<Batch[]> batches = std::move(SpareBatches());
+    return batches != nullptr ? std::move(batches) : std::make_unique<Batch[]>(batchCount);
+  }
+  static void GiveBackBatches(std::unique_ptr<Batch[]> batches) { SpareBatches() = std::move(batches); }
 
   // The readers whose threads run, stopped at exit: a fatal stop exits from within the parse,
   // and the threads must not read on while the program's files are closed.
@@ -234,16 +254,18 @@ class LineReader {
     return running;
   }
 
+  // Sleeps until half the ring is free and then fills it all, so that it is woken once for
+  // every few batches rather than for each.
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      batchFreed_.wait(lock, [&] {
-        return stopping_ || finished_ || (!filling_ && filled_ - released_ < batchCount);
-      });
+      batchFreed_.wait(lock, [&] { return stopping_ || finished_ || (!filling_ && HalfFree()); });
+      while (!stopping_ && !finished_ && !filling_ && filled_ - released_ < batchCount)
+        FillNext(lock);
       if (stopping_ || finished_) return;
-      FillNext(lock);
     }
   }
+  bool HalfFree() const { return filled_ - released_ <= batchCount / 2; }
 
   // Fills the next batch outside the lock; whoever fills owns the line source meanwhile.
   void FillNext(std::unique_lock<std::mutex>& lock) {
@@ -275,6 +297,7 @@ class LineReader {
                                       static_cast<uint16_t>(normalised),
                                       static_cast<uint16_t>(raw.size()), apart};
       used += normalised + (apart ? raw.size() : 0);
+      batch.used = used;
     }
     return true;
   }
@@ -287,7 +310,7 @@ class LineReader {
     if (current_ != nullptr) {
       ++released_;
       current_ = nullptr;
-      batchFreed_.notify_one();
+      if (HalfFree()) batchFreed_.notify_one();
     }
     while (filled_ == released_ && !finished_) {
       if (filling_)
@@ -298,11 +321,12 @@ class LineReader {
     if (filled_ == released_) return false;
     current_ = &batches_[released_ % batchCount];
     index_ = 0;
+    prefetched_ = 0;
     return true;
   }
 
   LineSource& source_;
-  Batch batches_[batchCount];
+  std::unique_ptr<Batch[]> batches_;
   std::mutex mutex_;
   std::condition_variable batchReady_;
   std::condition_variable batchFreed_;
@@ -316,6 +340,7 @@ class LineReader {
   // The consumer's own: the batch being read and the next line in it.
   Batch* current_ = nullptr;
   std::size_t index_ = 0;
+  std::size_t prefetched_ = 0;
   std::thread thread_;
 };
 
