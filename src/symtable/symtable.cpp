@@ -147,6 +147,7 @@ bool KindMatches(SymbolKind wanted, SymbolKind kind) {
 // list the kind of its items.
 void ClearPart(Symbol& symbol, SymbolPart part) {
   std::fill(std::begin(symbol.partWords), std::end(symbol.partWords), 0);
+  symbol.partBits = 0;
   symbol.part = part;
   if (part == SymbolPart::list) symbol.itemKind = SymbolKind::unknown;
 }
