@@ -138,6 +138,10 @@ NameIndex::Found NameIndex::Newest(const Key& key) const {
   return {slots_[at].newest, KindOf(slots_[at].tag), at};
 }
 
+void NameIndex::Prefetch(std::string_view name) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[KeyOf(name).tag & (slots_.size() - 1)]);
+}
+
 Symbol* NameIndex::Older(const Symbol* symbol) const {
   if (older_.empty()) return nullptr;
   const auto found = older_.find(symbol);

@@ -65,6 +65,8 @@ class NameIndex {
   void Add(Symbol* symbol, const Key& key, SymbolKind kind, const Found& found);
   // Follows a change of the kind of `symbol`.
   void KindChanged(const Symbol* symbol, const Key& key, SymbolKind kind);
+  // Asks for the slot where a probe for `name` starts.
+  void Prefetch(std::string_view name) const;
 
  private:
   struct Slot {

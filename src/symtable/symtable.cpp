@@ -552,6 +552,8 @@ Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
   return LookupKey(symtable::NameIndex::KeyOf(StoredName(name)), kind, category, found);
 }
 
+void PrefetchName(std::string_view name) { Table().byName.Prefetch(StoredName(name)); }
+
 Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner) {
   const symtable::NameIndex& byName = Table().byName;
   const symtable::NameIndex::Found found =
