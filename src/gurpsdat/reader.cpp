@@ -170,9 +170,6 @@ class LineReader {
     }
     const Entry& entry = current_->entries[index_++];
     const char* text = current_->text.get() + entry.offset;
-    // The batch was written on another core: its text is fetched a little ahead of the parse.
-    const std::size_t ahead = std::min(entry.offset + prefetchDistance, current_->used);
-    for (; prefetched_ < ahead; prefetched_ += 64) __builtin_prefetch(current_->text.get() + prefetched_);
     line.normalised = std::string_view(text, entry.normalisedLength);
     line.raw = std::string_view(entry.rawApart ? text + entry.normalisedLength : text, entry.rawLength);
     line.startLine = entry.startLine;
@@ -196,7 +193,6 @@ class LineReader {
   // A batch is handed over once its text passes this; a line adds at most twice the capacity.
   static constexpr std::size_t batchText = std::size_t{1} << 16;
   static constexpr std::size_t batchLines = 2048;
-  static constexpr std::size_t prefetchDistance = 2048;
 
   // The normalised line at offset, then the raw line when it is kept apart.
   struct Entry {
@@ -210,7 +206,6 @@ class LineReader {
     std::unique_ptr<char[]> text = std::make_unique<char[]>(batchText + 2 * lineCapacity);
     std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(batchLines);
     std::size_t count = 0;
-    std::size_t used = 0;
   };
 
   // The batches of the last file read, taken by the next: fresh ones for every file would be
@@ -297,7 +292,6 @@ class LineReader {
                                       static_cast<uint16_t>(normalised),
                                       static_cast<uint16_t>(raw.size()), apart};
       used += normalised + (apart ? raw.size() : 0);
-      batch.used = used;
     }
     return true;
   }
@@ -321,7 +315,6 @@ class LineReader {
     if (filled_ == released_) return false;
     current_ = &batches_[released_ % batchCount];
     index_ = 0;
-    prefetched_ = 0;
     return true;
   }
 
@@ -340,7 +333,6 @@ class LineReader {
   // The consumer's own: the batch being read and the next line in it.
   Batch* current_ = nullptr;
   std::size_t index_ = 0;
-  std::size_t prefetched_ = 0;
   std::thread thread_;
 };
 
