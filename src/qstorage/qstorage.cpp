@@ -45,9 +45,10 @@ constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
 // From this size on a table costs fewer faults as one huge page than as small pages, for a
 // part of a huge page of memory held.
 constexpr std::size_t smallestHugeMapping = hugePageBytes / 8;
-// Pages are faulted in ahead only from this page of the first chunk on: a small pool is not
-// worth a thread, and a program with one thread forks safely.
-constexpr std::size_t firstPageAhead = 4;
+// Pages are faulted in ahead only from this page of the first chunk on (32 MB): a smaller
+// pool is not worth a thread, nor the page it may fault in for nothing, which is a larger
+// part of its memory; and a program with one thread forks safely.
+constexpr std::size_t firstPageAhead = 16;
 // Kept back from the system so that the out-of-memory stop can still draw and print.
 constexpr std::size_t stopReserveBytes = 256 * 1024;
 

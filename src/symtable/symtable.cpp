@@ -82,11 +82,18 @@ struct TableState {
   SortedList kindStates[symbolKindCount];
   SortedList categoryStates[symbolKindCount];
   std::unordered_map<SymbolListNode* const*, SortedList> sortedLists;
+  // The members list last found there: the reader inserts into one category's at a time.
+  SymbolListNode* const* lastMembers = nullptr;
+  SortedList* lastMembersState = nullptr;
   // The open batches, the number of the outermost, and the lists it gathered insertions for
   // in the order first gathered.
   int batchDepth = 0;
   uint64_t batchSerial = 0;
-  std::vector<SymbolListNode**> gatheredLists;
+  struct GatheredList {
+    SymbolListNode** list;
+    SortedList* state;
+  };
+  std::vector<GatheredList> gatheredLists;
   // Records that had a kind and were made placeholders: defining one again changes what was
   // read from it. A placeholder that never had a kind was never taken nor indexed.
   std::unordered_set<const Symbol*> demoted;
@@ -201,10 +208,22 @@ SortedList* StateFor(SymbolListNode* const* list) {
   TableState& table = Table();
   if (IsIn(list, table.kindLists)) return &table.kindStates[list - table.kindLists];
   if (IsIn(list, table.categoryLists)) return &table.categoryStates[list - table.categoryLists];
+  if (list == table.lastMembers) return table.lastMembersState;
   auto found = table.sortedLists.find(list);
-  if (found != table.sortedLists.end()) return &found->second;
-  if (!IsSymbolMembers(list)) return nullptr;
-  return &table.sortedLists[list];
+  SortedList* state = nullptr;
+  if (found != table.sortedLists.end()) state = &found->second;
+  else if (IsSymbolMembers(list)) state = &table.sortedLists[list];
+  else return nullptr;
+  table.lastMembers = list;
+  table.lastMembersState = state;
+  return state;
+}
+
+// Forgets what is known of the symbol's members list, its gathered nodes included. The state
+// stays in place, since the lists gathered for may point to it.
+void ForgetMembers(const Symbol* owner) {
+  const auto found = Table().sortedLists.find(&owner->members);
+  if (found != Table().sortedLists.end()) found->second = SortedList{};
 }
 
 // Lists up to this long are walked to insert; longer ones keep an index.
@@ -298,7 +317,7 @@ void Gather(SortedList& state, SymbolListNode*& list, Symbol* symbol) {
   ++state.gatheredCount;
   if (!state.queued) {
     state.queued = true;
-    Table().gatheredLists.push_back(&list);
+    Table().gatheredLists.push_back({&list, &state});
   }
 }
 
@@ -429,12 +448,11 @@ void ReadInBatch(SymbolListNode*& list) {
 
 void BuildAllGathered() {
   TableState& table = Table();
-  for (SymbolListNode** list : table.gatheredLists) {
+  for (const TableState::GatheredList& gathered : table.gatheredLists) {
     // A list whose owner was defined again since has started anew without its gathered nodes.
-    SortedList* state = StateFor(list);
-    if (state == nullptr || !state->queued) continue;
-    state->queued = false;
-    BuildGathered(*state, *list);
+    if (!gathered.state->queued) continue;
+    gathered.state->queued = false;
+    BuildGathered(*gathered.state, *gathered.list);
   }
   table.gatheredLists = {};
 }
@@ -473,6 +491,8 @@ void InitSymbolTable() {
   table.listOwners.clear();
   for (SortedList& state : table.kindStates) state = SortedList{};
   for (SortedList& state : table.categoryStates) state = SortedList{};
+  table.lastMembers = nullptr;
+  table.lastMembersState = nullptr;
   table.sortedLists.clear();
   table.gatheredLists.clear();
   table.demoted.clear();
@@ -543,7 +563,8 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   if (symbol != nullptr && symbol->kind != SymbolKind::unknown) return nullptr;
   const bool reused = symbol != nullptr;
   if (symbol != nullptr) {
-    table.sortedLists.erase(&symbol->members);
+    // Only a record that held a list can have members the table knows of.
+    if (symbol->part == SymbolPart::list) ForgetMembers(symbol);
     if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, stored, kind);
   } else {
     symbol = PoolNew<Symbol>();
@@ -572,7 +593,7 @@ void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
   // its kind sets them.
   if (kind != SymbolKind::unknown && PartOf(kind) != symbol->part) {
     // Members gathered for the list the record held go with it.
-    if (symbol->part == SymbolPart::list) Table().sortedLists.erase(&symbol->members);
+    if (symbol->part == SymbolPart::list) ForgetMembers(symbol);
     ClearPart(*symbol, PartOf(kind));
   }
   symbol->kind = kind;

@@ -337,7 +337,7 @@ TEST_F(PoolTest, BlocksKeepTheirBytesWhilePagesAreFaultedInAhead) {
 // A signal sent to the program must reach the thread that waits for keys, so that its read
 // returns: every other thread blocks the signals the program handles.
 TEST_F(PoolTest, TheWorkerBlocksTheProgramsSignals) {
-  for (int i = 0; i < 400; ++i) Take(32755);  // far enough for the worker to start
+  for (int i = 0; i < 1200; ++i) Take(32755);  // far enough for the worker to start
   if (!PopulatedAhead().running) GTEST_SKIP() << "no worker on this system";
   const std::string self = "/proc/self/task/";
   const std::string mainTask = std::to_string(getpid());

@@ -214,9 +214,11 @@ TEST_F(SortedListTest, GatheredInsertionsMatchInsertionsOneByOne) {
   }
 }
 
-// A category defined again within a batch starts with no members, its gathered ones dropped.
-TEST_F(SortedListTest, RedefinedWithinABatchStartsWithNoMembers) {
+// A category defined again within a batch starts with no members, its gathered ones dropped;
+// a list whose record becomes another kind's leaves that kind's fields alone.
+TEST_F(SortedListTest, ListOwnersRedefinedWithinABatchDropTheirGatheredMembers) {
   Symbol* category = Define("Weapons", SymbolKind::category, nullptr);
+  Symbol* list = Define("Kit", SymbolKind::list, nullptr);
   {
     SortedListBatch batch;
     InsertSorted(category->members, Item("Sword"));
@@ -225,8 +227,11 @@ TEST_F(SortedListTest, RedefinedWithinABatchStartsWithNoMembers) {
     ASSERT_EQ(Define("Weapons", SymbolKind::category, nullptr), category);
     InsertSorted(category->members, Item("Sword"));
     InsertSorted(category->members, Item("Bow"));
+    InsertSorted(list->members, Item("Rope"));
+    SetSymbolKind(list, SymbolKind::skill);
   }
   EXPECT_THAT(Names(category->members), ::testing::ElementsAre("Bow", "Sword"));
+  EXPECT_EQ(list->defaults, nullptr);
 }
 
 TEST_F(SortedListTest, InitClearsTheIndexes) {
