@@ -139,9 +139,9 @@ struct ReadyLine {
   uint32_t startLine = 0;
 };
 
-// Lines read, joined and normalised ahead of the parse on a thread of its own, handed over in
-// a ring of batches: the thread touches only the line source and the batches it owns, so the
-// memory held stays bounded however large the file.
+// Lines read, joined and normalised ahead of the parse on a thread of its own and handed over
+// in a ring of batches, so the memory held stays bounded however large the file. The thread
+// touches only the line source and the batches; whichever side fills a batch holds the source.
 class LineReader {
  public:
   explicit LineReader(LineSource& source) : source_(source), batches_(TakeBatches()) {}
