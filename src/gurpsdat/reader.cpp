@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include <signal.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -154,11 +156,17 @@ class LineReader {
 
   // Starts the thread; false when it cannot be started (the source is then untouched).
   bool Start() {
+    // The thread inherits a mask blocking every signal, so that the program's signals are
+    // always taken by the main thread.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      return false;
     }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!thread_.joinable()) return false;
     Running().Push(this);
     return true;
   }
