@@ -179,6 +179,14 @@ class LineReader {
     return true;
   }
 
+  // The normalised text of the line `distance` lines after the last one Next gave, when its
+  // batch holds it (else empty); it stays valid until Next has passed it.
+  std::string_view Peek(std::size_t distance) const {
+    if (current_ == nullptr || index_ + distance > current_->count) return {};
+    const Entry& entry = current_->entries[index_ + distance - 1];
+    return {current_->text.get() + entry.offset, entry.normalisedLength};
+  }
+
   // Stops the thread and waits for it; once stopped, the line source is the caller's again.
   void Stop() {
     if (!thread_.joinable()) return;
@@ -393,6 +401,11 @@ class DataFile {
     return true;
   }
   std::string_view Current() const { return current_; }
+  // The normalised text of the line `distance` lines after the current one, when it is read
+  // already (else empty).
+  std::string_view Ahead(std::size_t distance) const {
+    return ahead_ != nullptr ? ahead_->Peek(distance) : std::string_view{};
+  }
   LineSource& Source() { return source_; }
 
  private:
@@ -438,7 +451,14 @@ bool NextSection(DataFile& file) {
   }
 }
 
-void ParseItemLine() {
+// How many lines ahead of the parse the name a line defines is asked for from the name index:
+// the parse of the lines between gives the memory time to come. (Asking for every name a line
+// looks up cost more in splitting and hashing than the misses it saved.)
+constexpr std::size_t prefetchDistance = 2;
+
+void ParseItemLine(const DataFile& file) {
+  std::string_view ahead = file.Ahead(prefetchDistance);
+  if (!ahead.empty()) PrefetchName(NextField(ahead, ';'));
   switch (Reader().currentKind) {
     case SymbolKind::advantage:
     case SymbolKind::disadvantage: ParseAdvantageLine(); break;
@@ -467,7 +487,7 @@ bool ReadSections(DataFile& file) {
     } else if (StartsWith(line, categoryPrefix)) {
       HandleCategoryLine(line.substr(categoryPrefix.size()));
     } else {
-      ParseItemLine();
+      ParseItemLine(file);
     }
   }
   return !Reader().errorSeen;
