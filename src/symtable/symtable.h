@@ -238,6 +238,9 @@ Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category = nullpt
 // The first of Lookup(name, first), Lookup(name, partner) (unless partner is unknown) and
 // Lookup(name, unknown), from one probe of the name index.
 Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner);
+// Asks for the part of the name index that a lookup of `name` reads first, so that the lookup
+// finds it in the caches; a hint, with no effect on any result.
+void PrefetchName(std::string_view name);
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so

@@ -375,6 +375,7 @@ TEST_F(SymbolTableTest, LookupsTakeNamesAsStoredAroundTheSlotsBytes) {
       {"cut to 80", std::string(79, 'y') + "zz", std::string(79, 'y') + "z"},
   };
   for (const Case& c : cases) {
+    PrefetchName(c.written);  // a hint only
     Symbol* symbol = Define(c.written, SymbolKind::skill, nullptr);
     ASSERT_NE(symbol, nullptr) << c.label;
     EXPECT_EQ(std::string(symbol->name), c.stored) << c.label;
