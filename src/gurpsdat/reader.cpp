@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include <signal.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -139,9 +141,9 @@ struct ReadyLine {
   uint32_t startLine = 0;
 };
 
-// Lines read, joined and normalised ahead of the parse on a thread of its own, handed over in
-// a ring of batches: the thread touches only the line source and the batches it owns, so the
-// memory held stays bounded however large the file.
+// Lines read, joined and normalised ahead of the parse on a thread of its own and handed over
+// in a ring of batches, so the memory held stays bounded however large the file. The thread
+// touches only the line source and the batches; whichever side fills a batch holds the source.
 class LineReader {
  public:
   explicit LineReader(LineSource& source) : source_(source), batches_(TakeBatches()) {}
@@ -154,11 +156,17 @@ class LineReader {
 
   // Starts the thread; false when it cannot be started (the source is then untouched).
   bool Start() {
+    // The thread inherits a mask blocking every signal, so that the program's signals are
+    // always taken by the main thread.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      return false;
     }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!thread_.joinable()) return false;
     Running().Push(this);
     return true;
   }
@@ -170,13 +178,18 @@ class LineReader {
     }
     const Entry& entry = current_->entries[index_++];
     const char* text = current_->text.get() + entry.offset;
-    // The batch was written on another core: its text is fetched a little ahead of the parse.
-    const std::size_t ahead = std::min(entry.offset + prefetchDistance, current_->used);
-    for (; prefetched_ < ahead; prefetched_ += 64) __builtin_prefetch(current_->text.get() + prefetched_);
     line.normalised = std::string_view(text, entry.normalisedLength);
     line.raw = std::string_view(entry.rawApart ? text + entry.normalisedLength : text, entry.rawLength);
     line.startLine = entry.startLine;
     return true;
+  }
+
+  // The normalised text of the line `distance` lines after the last one Next gave, when its
+  // batch holds it (else empty); it stays valid until Next has passed it.
+  std::string_view Peek(std::size_t distance) const {
+    if (current_ == nullptr || index_ + distance > current_->count) return {};
+    const Entry& entry = current_->entries[index_ + distance - 1];
+    return {current_->text.get() + entry.offset, entry.normalisedLength};
   }
 
   // Stops the thread and waits for it; once stopped, the line source is the caller's again.
@@ -196,7 +209,6 @@ class LineReader {
   // A batch is handed over once its text passes this; a line adds at most twice the capacity.
   static constexpr std::size_t batchText = std::size_t{1} << 16;
   static constexpr std::size_t batchLines = 2048;
-  static constexpr std::size_t prefetchDistance = 2048;
 
   // The normalised line at offset, then the raw line when it is kept apart.
   struct Entry {
@@ -210,7 +222,6 @@ class LineReader {
     std::unique_ptr<char[]> text = std::make_unique<char[]>(batchText + 2 * lineCapacity);
     std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(batchLines);
     std::size_t count = 0;
-    std::size_t used = 0;
   };
 
   // The batches of the last file read, taken by the next: fresh ones for every file would be
@@ -297,7 +308,6 @@ class LineReader {
                                       static_cast<uint16_t>(normalised),
                                       static_cast<uint16_t>(raw.size()), apart};
       used += normalised + (apart ? raw.size() : 0);
-      batch.used = used;
     }
     return true;
   }
@@ -321,7 +331,6 @@ class LineReader {
     if (filled_ == released_) return false;
     current_ = &batches_[released_ % batchCount];
     index_ = 0;
-    prefetched_ = 0;
     return true;
   }
 
@@ -340,7 +349,6 @@ class LineReader {
   // The consumer's own: the batch being read and the next line in it.
   Batch* current_ = nullptr;
   std::size_t index_ = 0;
-  std::size_t prefetched_ = 0;
   std::thread thread_;
 };
 
@@ -393,6 +401,11 @@ class DataFile {
     return true;
   }
   std::string_view Current() const { return current_; }
+  // The normalised text of the line `distance` lines after the current one, when it is read
+  // already (else empty).
+  std::string_view Ahead(std::size_t distance) const {
+    return ahead_ != nullptr ? ahead_->Peek(distance) : std::string_view{};
+  }
   LineSource& Source() { return source_; }
 
  private:
@@ -438,7 +451,14 @@ bool NextSection(DataFile& file) {
   }
 }
 
-void ParseItemLine() {
+// How many lines ahead of the parse the name a line defines is asked for from the name index:
+// the parse of the lines between gives the memory time to come. (Asking for every name a line
+// looks up cost more in splitting and hashing than the misses it saved.)
+constexpr std::size_t prefetchDistance = 2;
+
+void ParseItemLine(const DataFile& file) {
+  std::string_view ahead = file.Ahead(prefetchDistance);
+  if (!ahead.empty()) PrefetchName(NextField(ahead, ';'));
   switch (Reader().currentKind) {
     case SymbolKind::advantage:
     case SymbolKind::disadvantage: ParseAdvantageLine(); break;
@@ -467,7 +487,7 @@ bool ReadSections(DataFile& file) {
     } else if (StartsWith(line, categoryPrefix)) {
       HandleCategoryLine(line.substr(categoryPrefix.size()));
     } else {
-      ParseItemLine();
+      ParseItemLine(file);
     }
   }
   return !Reader().errorSeen;

@@ -1,6 +1,9 @@
 // Skill and spell lines and the per-category spell counters.
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "gurpsdat/internal.h"
@@ -42,6 +45,22 @@ uint8_t AttributeOfDifficulty(uint8_t difficulty) {
   return noAttribute;                        // MS/H, MS/VH
 }
 
+template <std::size_t N>
+std::array<std::string_view, N> Views(const char* const (&names)[N]) {
+  std::array<std::string_view, N> views;
+  for (std::size_t i = 0; i < N; ++i) views[i] = names[i];
+  return views;
+}
+
+// The index of `name` among `names`, or none. A skill line compares its difficulty with up to
+// fifteen names: as views of their own length, first byte first.
+std::optional<uint8_t> IndexIn(std::string_view name, std::span<const std::string_view> names) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!name.empty() && name.front() == names[i].front() && name == names[i])
+      return static_cast<uint8_t>(i);
+  return std::nullopt;
+}
+
 void ParseDifficulty(std::string_view field, SkillFields& fields) {
   std::string_view difficulty;
   std::string_view attribute;
@@ -59,27 +78,15 @@ void ParseDifficulty(std::string_view field, SkillFields& fields) {
     difficulty = NextField(rest, ',');
   }
 
-  fields.difficulty = difficultyPS;
-  bool known = false;
-  for (uint8_t i = 0; i < 15; ++i) {
-    if (difficulty == difficultyNames[i]) {
-      fields.difficulty = i;
-      known = true;
-      break;
-    }
-  }
+  static const auto difficulties = Views(difficultyNames);
+  static const auto attributes = Views(attributeNames);
+  const std::optional<uint8_t> known = IndexIn(difficulty, difficulties);
+  fields.difficulty = known.value_or(difficultyPS);
   if (!known) ReportError("A difficulty must be P/E, P/A, P/H, etc., and was '%1'", difficulty);
 
   if (hasAttribute) {
-    fields.basedOn = 0;
-    bool found = false;
-    for (uint8_t i = 0; i < 4; ++i) {
-      if (attribute == attributeNames[i]) {
-        fields.basedOn = i;
-        found = true;
-        break;
-      }
-    }
+    const std::optional<uint8_t> found = IndexIn(attribute, attributes);
+    fields.basedOn = found.value_or(0);
     if (!found) ReportError("A skill may only be based on ST, DX, IQ, or HT");
   } else {
     fields.basedOn = AttributeOfDifficulty(fields.difficulty);

@@ -175,10 +175,10 @@ unsigned char* ChunkMemory(std::size_t bytes) {
     state.chunkUsed = 0;
   }
   unsigned char* memory = state.blockChunks.back().start + state.chunkUsed;
-  // The next page is faulted in once three quarters of this one are taken: time enough for
-  // the worker, and where the pool stops growing a page is faulted in for nothing only a
-  // quarter of the time.
-  const std::size_t leadBytes = hugePageBytes / 4;
+  // The next page is faulted in once half of this one is taken: the worker keeps ahead even
+  // when the system must first make room for a huge page, and where the pool stops growing a
+  // page is faulted in for nothing only half the time.
+  const std::size_t leadBytes = hugePageBytes / 2;
   const std::size_t pageAhead = (state.chunkUsed + leadBytes) / hugePageBytes;
   state.chunkUsed += bytes;
   if ((state.chunkUsed + leadBytes) / hugePageBytes != pageAhead) PopulatePage(pageAhead + 1);

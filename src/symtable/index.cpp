@@ -83,9 +83,11 @@ void ReadHead(std::string_view name, uint64_t (&head)[2]) {
   }
 }
 
+}  // namespace
+
 // The hash reads the name eight bytes at a time, the head being its first two words; a
 // last partial word is read as the name's last eight bytes.
-NameIndex::Key NameKey(std::string_view name) {
+NameIndex::Key NameIndex::KeyOf(std::string_view name) {
   NameIndex::Key key;
   key.name = name;
   const std::size_t size = name.size();
@@ -99,9 +101,7 @@ NameIndex::Key NameKey(std::string_view name) {
   return key;
 }
 
-bool SameKey(const NameIndex::Key& a, const NameIndex::Key& b) {
-  return a.tag == b.tag && a.head[0] == b.head[0] && a.head[1] == b.head[1];
-}
+namespace {
 
 // With the tags and heads equal, the names have the same length (below 255) and the same
 // first 16 bytes, which is all of a name of up to 16 bytes.
@@ -119,7 +119,6 @@ void NameIndex::Clear() {
   slots_.assign(initialSlots, Slot{});
   used_ = 0;
   older_.clear();
-  lastValid_ = false;
 }
 
 std::size_t NameIndex::Find(const Key& key) const {
@@ -133,17 +132,14 @@ std::size_t NameIndex::Find(const Key& key) const {
   }
 }
 
-NameIndex::Found NameIndex::Newest(std::string_view name) const {
+NameIndex::Found NameIndex::Newest(const Key& key) const {
   if (slots_.empty()) return {};
-  const Key key = NameKey(name);
   const std::size_t at = Find(key);
-  lastValid_ = name.size() <= headBytes;
-  if (lastValid_) {
-    lastKey_ = key;
-    lastKey_.name = {};
-    lastSlot_ = at;
-  }
-  return {slots_[at].newest, KindOf(slots_[at].tag)};
+  return {slots_[at].newest, KindOf(slots_[at].tag), at};
+}
+
+void NameIndex::Prefetch(std::string_view name) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[KeyOf(name).tag & (slots_.size() - 1)]);
 }
 
 Symbol* NameIndex::Older(const Symbol* symbol) const {
@@ -152,13 +148,9 @@ Symbol* NameIndex::Older(const Symbol* symbol) const {
   return found != older_.end() ? found->second : nullptr;
 }
 
-void NameIndex::Add(Symbol* symbol, std::string_view name, SymbolKind kind) {
+void NameIndex::Add(Symbol* symbol, const Key& key, SymbolKind kind, const Found& found) {
   if (slots_.empty()) Clear();
-  const Key key = NameKey(name);
-  // A remembered key is a short name, which the tag and head identify completely.
-  const bool remembered = lastValid_ && SameKey(lastKey_, key);
-  const std::size_t at = remembered ? lastSlot_ : Find(key);
-  lastValid_ = false;
+  const std::size_t at = found.slot != noSlot ? found.slot : Find(key);
   Slot& slot = slots_[at];
   if (slot.newest != nullptr) {
     older_[symbol] = slot.newest;
@@ -170,9 +162,9 @@ void NameIndex::Add(Symbol* symbol, std::string_view name, SymbolKind kind) {
   if (++used_ * 8 > slots_.size() * 7) Grow();
 }
 
-void NameIndex::KindChanged(const Symbol* symbol, std::string_view name, SymbolKind kind) {
+void NameIndex::KindChanged(const Symbol* symbol, const Key& key, SymbolKind kind) {
   if (slots_.empty()) return;
-  Slot& slot = slots_[Find(NameKey(name))];
+  Slot& slot = slots_[Find(key)];
   if (slot.newest == symbol) slot.tag = WithKind(slot.tag, kind);
 }
 

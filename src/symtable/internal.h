@@ -41,26 +41,32 @@ struct LargeTableAllocator {
 // answers need not read the symbol.
 class NameIndex {
  public:
-  struct Found {
-    Symbol* newest = nullptr;
-    SymbolKind kind = SymbolKind::unknown;  // the newest symbol's
-  };
-  void Clear();
-  // The newest symbol named `name` and its kind, or null.
-  Found Newest(std::string_view name) const;
-  // The next older symbol of the same name, or null.
-  Symbol* Older(const Symbol* symbol) const;
-  // Records a new symbol (whose name is `name`, of kind `kind`) as the newest of its name.
-  void Add(Symbol* symbol, std::string_view name, SymbolKind kind);
-  // Follows a change of the kind of `symbol`, whose name is `name`.
-  void KindChanged(const Symbol* symbol, std::string_view name, SymbolKind kind);
-
   // A name as the slots hold it: its hash and length, and its first 16 bytes zero padded.
+  // Computed once for the several uses of one name.
   struct Key {
     uint64_t tag = 0;  // hash, with the length (at most 255) in the top byte, kind bits zero
     uint64_t head[2] = {0, 0};
     std::string_view name;
   };
+  static Key KeyOf(std::string_view name);
+  struct Found {
+    Symbol* newest = nullptr;
+    SymbolKind kind = SymbolKind::unknown;  // the newest symbol's
+    std::size_t slot = noSlot;              // where the name is or would go
+  };
+  static constexpr std::size_t noSlot = ~std::size_t{0};
+  void Clear();
+  // The newest symbol of the name, or null.
+  Found Newest(const Key& key) const;
+  // The next older symbol of the same name, or null.
+  Symbol* Older(const Symbol* symbol) const;
+  // Records a new symbol of kind `kind` as the newest of its name. `found` is what Newest
+  // gave for the key, with no Add since.
+  void Add(Symbol* symbol, const Key& key, SymbolKind kind, const Found& found);
+  // Follows a change of the kind of `symbol`.
+  void KindChanged(const Symbol* symbol, const Key& key, SymbolKind kind);
+  // Asks for the slot where a probe for `name` starts.
+  void Prefetch(std::string_view name) const;
 
  private:
   struct Slot {
@@ -74,11 +80,6 @@ class NameIndex {
   std::vector<Slot, LargeTableAllocator<Slot>> slots_;
   std::size_t used_ = 0;
   std::unordered_map<const Symbol*, Symbol*> older_;
-  // Define looks a name up just before it adds it: the slot of the last Newest for a short
-  // name, valid until the slots change.
-  mutable Key lastKey_;
-  mutable std::size_t lastSlot_ = 0;
-  mutable bool lastValid_ = false;
 };
 
 // A name's sort key: its first 16 bytes, so that most comparisons touch no symbol. Names hold

@@ -148,6 +148,7 @@ bool KindMatches(SymbolKind wanted, SymbolKind kind) {
 // list the kind of its items.
 void ClearPart(Symbol& symbol, SymbolPart part) {
   std::fill(std::begin(symbol.partWords), std::end(symbol.partWords), 0);
+  symbol.partBits = 0;
   symbol.part = part;
   if (part == SymbolPart::list) symbol.itemKind = SymbolKind::unknown;
 }
@@ -563,9 +564,13 @@ uint16_t HashName(std::string_view name) {
   return h % bucketCount;
 }
 
-Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
+namespace {
+
+// Lookup for a name whose key is computed, with what the name index found for it.
+Symbol* LookupKey(const symtable::NameIndex::Key& key, SymbolKind kind, Symbol* category,
+                  symtable::NameIndex::Found& found) {
   const symtable::NameIndex& byName = Table().byName;
-  const symtable::NameIndex::Found found = byName.Newest(StoredName(name));
+  found = byName.Newest(key);
   assert(found.newest == nullptr || found.newest->kind == found.kind);
   if (found.newest != nullptr && category == nullptr && KindMatches(kind, found.kind))
     return found.newest;
@@ -578,9 +583,19 @@ Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
   return nullptr;
 }
 
+}  // namespace
+
+Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
+  symtable::NameIndex::Found found;
+  return LookupKey(symtable::NameIndex::KeyOf(StoredName(name)), kind, category, found);
+}
+
+void PrefetchName(std::string_view name) { Table().byName.Prefetch(StoredName(name)); }
+
 Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner) {
   const symtable::NameIndex& byName = Table().byName;
-  const symtable::NameIndex::Found found = byName.Newest(StoredName(name));
+  const symtable::NameIndex::Found found =
+      byName.Newest(symtable::NameIndex::KeyOf(StoredName(name)));
   auto ofKind = [&](SymbolKind kind) -> Symbol* {
     if (found.newest != nullptr && KindMatches(kind, found.kind)) return found.newest;
     for (Symbol* symbol = found.newest; symbol != nullptr; symbol = byName.Older(symbol))
@@ -595,14 +610,17 @@ Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner
 
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   TableState& table = Table();
-  const std::string_view stored = StoredName(name);
-  Symbol* symbol = Lookup(stored, kind, category);
+  // One key for the lookup, the kind change or the addition.
+  const symtable::NameIndex::Key key = symtable::NameIndex::KeyOf(StoredName(name));
+  const std::string_view stored = key.name;
+  symtable::NameIndex::Found found;
+  Symbol* symbol = LookupKey(key, kind, category, found);
   if (symbol != nullptr && symbol->kind != SymbolKind::unknown) return nullptr;
   const bool reused = symbol != nullptr;
   if (symbol != nullptr) {
     // Only a record that held a list can have members the table knows of.
     if (symbol->part == SymbolPart::list) ForgetMembers(symbol);
-    if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, stored, kind);
+    if (kind != SymbolKind::unknown) table.byName.KindChanged(symbol, key, kind);
   } else {
     symbol = PoolNew<Symbol>();
     const char* copy = PoolCopyText(stored.data(), stored.size());
@@ -610,7 +628,7 @@ Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
     const uint16_t bucket = HashName(stored);
     symbol->hashNext = table.buckets[bucket];
     table.buckets[bucket] = symbol;
-    table.byName.Add(symbol, std::string_view(copy, stored.size()), kind);
+    table.byName.Add(symbol, key, kind, found);
     ++table.recordsMade;
     if (kind == SymbolKind::unknown) NotePlaceholder(symbol, table.recordsMade);
   }
@@ -634,7 +652,7 @@ void SetSymbolKind(Symbol* symbol, SymbolKind kind) {
     ClearPart(*symbol, PartOf(kind));
   }
   symbol->kind = kind;
-  Table().byName.KindChanged(symbol, StoredName(symbol->name), kind);
+  Table().byName.KindChanged(symbol, symtable::NameIndex::KeyOf(StoredName(symbol->name)), kind);
   ++Table().generation;
   if (kind == SymbolKind::unknown) NotePlaceholder(symbol, 0);
 }

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "gurpsdat/fields.h"
@@ -214,6 +217,47 @@ TEST_F(DataFileTest, ReadingStopsAtAnEarlyError) {
     EXPECT_EQ(Lines(), Rows({{"Untitled data file"}, Error("Couldn't determine next type", "type Bonus")}));
     EXPECT_EQ(Find("Lost 0", SymbolKind::bonus), nullptr);
   }
+}
+
+// The signals each thread of the process blocks, but the main thread, as /proc shows them.
+std::vector<unsigned long long> OtherThreadsBlockedSignals() {
+  std::vector<unsigned long long> masks;
+  const std::string mainTask = std::to_string(getpid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == mainTask) continue;
+    std::FILE* status = std::fopen((task.path() / "status").c_str(), "r");
+    if (status == nullptr) continue;  // ended meanwhile
+    char line[256];
+    unsigned long long blocked = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, "SigBlk: %llx", &blocked) == 1) break;
+    std::fclose(status);
+    masks.push_back(blocked);
+  }
+  return masks;
+}
+
+// The thread reading ahead never takes a signal meant for the main thread. The masks are
+// looked at well into the file, once the thread has run (a thread still starting blocks all).
+TEST_F(DataFileTest, ReadingAheadBlocksTheProgramsSignals) {
+  struct MidFile : ReaderTrace {
+    MidFile() { SetReaderTrace(this); }
+    ~MidFile() override { SetReaderTrace(nullptr); }
+    void Defined(const Symbol*) override {
+      if (++definitions == 60000) masks = OtherThreadsBlockedSignals();
+    }
+    void Overridden(const Symbol*) override {}
+    void FirstUsed(const Symbol*) override {}
+    int definitions = 0;
+    std::vector<unsigned long long> masks;
+  } trace;
+  std::string body = "type bonus\n";
+  for (int i = 0; i < 100000; ++i) body += "Bonus " + std::to_string(i) + "\n";
+  EXPECT_TRUE(Read(body));
+  ASSERT_FALSE(trace.masks.empty());
+  for (unsigned long long blocked : trace.masks)
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH, SIGCONT, SIGUSR1})
+      EXPECT_TRUE(blocked >> (signal - 1) & 1) << "signal " << signal;
 }
 
 using DataFileDeathTest = DataFileTest;

@@ -198,7 +198,8 @@ OwnFields FieldsSeen(const Symbol* s) {
 
 // Fills the kind's own fields with values no reader may see for another kind.
 void FillOwnFields(Symbol* s) {
-  std::memset(s->partWords, 1, sizeof s->partWords);  // 1 in every byte: a valid bool too
+  std::memset(s->partWords, 1, sizeof s->partWords);
+  s->partBits = 0xFFFF;
 }
 
 TEST_F(SymbolTableTest, PlaceholderBecomesEachKindInPlaceWithItsInitialValues) {
@@ -374,6 +375,7 @@ TEST_F(SymbolTableTest, LookupsTakeNamesAsStoredAroundTheSlotsBytes) {
       {"cut to 80", std::string(79, 'y') + "zz", std::string(79, 'y') + "z"},
   };
   for (const Case& c : cases) {
+    PrefetchName(c.written);  // a hint only
     Symbol* symbol = Define(c.written, SymbolKind::skill, nullptr);
     ASSERT_NE(symbol, nullptr) << c.label;
     EXPECT_EQ(std::string(symbol->name), c.stored) << c.label;
