@@ -48,11 +48,10 @@ struct SortedList {
   symtable::OrderedIndex entries;
   // Insertions gathered by a batch, in insertion order: nodes not yet linked into the list,
   // chained in ascending runs (the heads of the earlier runs in `runs`, the last run from
-  // `gatheredHead` to `gatheredTail`, whose name's key is `gatheredLast`).
+  // `gatheredHead` to `gatheredTail`).
   std::vector<SymbolListNode*> runs;
   SymbolListNode* gatheredHead = nullptr;
   SymbolListNode* gatheredTail = nullptr;
-  symtable::SortKey gatheredLast;
   std::size_t gatheredCount = 0;
   bool gatheredEqual = false;  // two names in a row were equal
   bool queued = false;       // in the table's list of lists to build
@@ -302,13 +301,13 @@ bool LinearInsert(SymbolListNode*& list, Symbol* symbol) {
   return true;
 }
 
-// The name's key is taken while the name is at hand, to tell where an ascending run ends.
+// The name is compared with the last one gathered while both are at hand, to tell where an
+// ascending run ends.
 void Gather(SortedList& state, SymbolListNode*& list, Symbol* symbol) {
   SymbolListNode* node = NewNode(symbol, nullptr);
-  const symtable::SortKey key = symtable::KeyOf(NameOf(node));
   if (state.gatheredHead == nullptr) {
     state.gatheredHead = node;
-  } else if (const int order = symtable::Compare(key, state.gatheredLast); order < 0) {
+  } else if (const int order = std::strcmp(NameOf(node), NameOf(state.gatheredTail)); order < 0) {
     state.runs.push_back(state.gatheredHead);
     state.gatheredHead = node;
   } else {
@@ -316,7 +315,6 @@ void Gather(SortedList& state, SymbolListNode*& list, Symbol* symbol) {
     if (order == 0) state.gatheredEqual = true;
   }
   state.gatheredTail = node;
-  state.gatheredLast = key;
   ++state.gatheredCount;
   if (!state.queued) {
     state.queued = true;
