@@ -45,7 +45,7 @@ void DefineAll(const std::vector<std::string>& names, const std::vector<Symbol*>
   for (std::size_t i = 0; i < names.size(); ++i) {
     Symbol* category = categories[i % categories.size()];
     Symbol* symbol = Define(names[i], SymbolKind::skill, category);
-    InsertSorted(KindList(SymbolKind::skill), symbol);
+    InsertInKindList(SymbolKind::skill, symbol);
     InsertSorted(category->members, symbol);
   }
 }
@@ -62,6 +62,23 @@ void BM_DefineAndInsertSorted(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DefineAndInsertSorted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same insertions while data files are read: gathered, and each list sorted once.
+void BM_DefineAndGatherSorted(benchmark::State& state) {
+  const std::vector<std::string> names = ItemNames(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<Symbol*> categories = FreshTableWithCategories();
+    state.ResumeTiming();
+    {
+      SortedListBatch batch;
+      DefineAll(names, categories);
+    }
+    benchmark::DoNotOptimize(KindList(SymbolKind::skill));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DefineAndGatherSorted)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // Define alone, to tell its cost from the sorted insertions'.
 void BM_Define(benchmark::State& state) {

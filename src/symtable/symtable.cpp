@@ -54,6 +54,7 @@ struct SortedList {
   SymbolListNode* gatheredTail = nullptr;
   symtable::SortKey gatheredLast;
   std::size_t gatheredCount = 0;
+  bool gatheredEqual = false;  // two names in a row were equal
   bool queued = false;       // in the table's list of lists to build
   uint64_t readInBatch = 0;  // the batch that read the list, which inserts into it directly
 };
@@ -147,6 +148,7 @@ bool KindMatches(SymbolKind wanted, SymbolKind kind) {
 // list the kind of its items.
 void ClearPart(Symbol& symbol, SymbolPart part) {
   std::fill(std::begin(symbol.partWords), std::end(symbol.partWords), 0);
+  symbol.partBits = 0;
   symbol.part = part;
   if (part == SymbolPart::list) symbol.itemKind = SymbolKind::unknown;
 }
@@ -306,11 +308,12 @@ void Gather(SortedList& state, SymbolListNode*& list, Symbol* symbol) {
   const symtable::SortKey key = symtable::KeyOf(NameOf(node));
   if (state.gatheredHead == nullptr) {
     state.gatheredHead = node;
-  } else if (symtable::Compare(key, state.gatheredLast) < 0) {
+  } else if (const int order = symtable::Compare(key, state.gatheredLast); order < 0) {
     state.runs.push_back(state.gatheredHead);
     state.gatheredHead = node;
   } else {
     state.gatheredTail->next = node;
+    if (order == 0) state.gatheredEqual = true;
   }
   state.gatheredTail = node;
   state.gatheredLast = key;
@@ -343,8 +346,15 @@ bool PopsAfter(const MergeHead& a, const MergeHead& b) {
 // Runs up to this many are merged as they are; more are sorted in an array first.
 constexpr std::size_t mergedRuns = 64;
 
-// The nodes of the runs in one ascending chain, equal names in their order of insertion.
-SymbolListNode* SortedChain(const std::vector<SymbolListNode*>& runs, std::size_t count) {
+// A strictly ascending chain of nodes.
+struct Chain {
+  SymbolListNode* head = nullptr;
+  SymbolListNode* tail = nullptr;
+  std::size_t count = 0;
+};
+
+// The nodes of the runs in one strictly ascending chain, of equal names the first inserted.
+Chain SortedChain(const std::vector<SymbolListNode*>& runs, std::size_t count) {
   struct Entry {
     uint64_t high, low;
     SymbolListNode* node;
@@ -357,14 +367,23 @@ SymbolListNode* SortedChain(const std::vector<SymbolListNode*>& runs, std::size_
       entries.push_back({key.high, key.low, node});
     }
   // The names are read only when their first 16 bytes agree.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return (a.low & 0xFF) != 0 && std::strcmp(NameOf(a.node) + 16, NameOf(b.node) + 16) < 0;
-  });
-  for (std::size_t i = 0; i + 1 < entries.size(); ++i) entries[i].node->next = entries[i + 1].node;
-  entries.back().node->next = nullptr;
-  return entries.front().node;
+  const auto compare = [](const Entry& a, const Entry& b) {
+    if (a.high != b.high) return a.high < b.high ? -1 : 1;
+    if (a.low != b.low) return a.low < b.low ? -1 : 1;
+    if ((a.low & 0xFF) == 0) return 0;
+    return std::strcmp(NameOf(a.node) + 16, NameOf(b.node) + 16);
+  };
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const Entry& a, const Entry& b) { return compare(a, b) < 0; });
+  Chain chain{entries[0].node, entries[0].node, 1};
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    if (compare(entries[i - 1], entries[i]) == 0) continue;
+    chain.tail->next = entries[i].node;
+    chain.tail = entries[i].node;
+    ++chain.count;
+  }
+  chain.tail->next = nullptr;
+  return chain;
 }
 
 // Links the gathered nodes in as InsertSorted would have one by one: in name order, the
@@ -374,7 +393,11 @@ void BuildGathered(SortedList& state, SymbolListNode*& list) {
   if (state.gatheredHead == nullptr) return;
   std::vector<SymbolListNode*> runs = std::exchange(state.runs, {});
   runs.push_back(std::exchange(state.gatheredHead, nullptr));
+  Chain single;  // the gathered nodes, when they are one strictly ascending run
+  if (runs.size() == 1 && !state.gatheredEqual)
+    single = {runs[0], state.gatheredTail, state.gatheredCount};
   state.gatheredTail = nullptr;
+  state.gatheredEqual = false;
   const std::size_t count = std::exchange(state.gatheredCount, 0);
   if (!StillKnown(state, list)) Resync(state, list);
   if (!state.sorted) {
@@ -391,7 +414,22 @@ void BuildGathered(SortedList& state, SymbolListNode*& list) {
     state.known = false;
     return;
   }
-  if (runs.size() > mergedRuns) runs.assign(1, SortedChain(runs, count));
+  if (runs.size() > mergedRuns) {
+    single = SortedChain(runs, count);
+    runs.assign(1, single.head);
+  }
+  // One run after the list's last name is linked on as it is.
+  if (single.head != nullptr &&
+      (list == nullptr ||
+       (state.tail != nullptr && std::strcmp(NameOf(state.tail), NameOf(single.head)) < 0))) {
+    (list == nullptr ? list : state.tail->next) = single.head;
+    state.tail = single.tail;
+    state.count += single.count;
+    state.head = list;
+    state.indexed = false;
+    state.entries.Clear();
+    return;
+  }
   std::vector<MergeHead> heap;
   heap.reserve(runs.size() + 1);
   for (std::size_t i = 0; i < runs.size(); ++i) heap.push_back(HeadOf(runs[i], i + 1));

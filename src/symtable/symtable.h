@@ -110,10 +110,11 @@ inline SymbolPart PartOf(SymbolKind kind) {
   }
 }
 
-// One record for every kind, so a placeholder becomes any kind in place. The fields every
-// kind has come first; the kinds' own fields share one place, so a field is only meaningful
-// for the kinds named beside it: read it where the kind is known, or through the readers
-// below, which give the initial value for records of other kinds.
+// One record for every kind, so a placeholder becomes any kind in place. The kinds' own
+// fields share their places (the small ones beside `kind`, the others after the fields every
+// kind has), so a field is only meaningful for the kinds named beside it: read it where the
+// kind is known, or through the readers below, which give the initial value for records of
+// other kinds.
 struct Symbol {
   const char* name = "";
   Symbol* category = nullptr;
@@ -122,27 +123,35 @@ struct Symbol {
   // The part whose fields the record holds: that of `kind`, or for a placeholder that had a
   // kind, of the kind it had.
   SymbolPart part = SymbolPart::none;
+  union {
+    uint16_t partBits = 0;
+    struct {  // skill, spell
+      uint8_t difficulty : 4;      // 0..14
+      uint8_t basedOn : 3;         // 0..3, 4: none
+      uint8_t specialization : 2;  // 0..2
+      bool techLevel : 1;
+    };
+    uint8_t weaponType;  // equipment
+  };
   // Where a reader trace keeps what it learnt of the symbol (0: nothing yet).
   uint32_t traceSlot = 0;
   // advantage kinds, skill, spell, equipment, modifier, package
   BonusNode* bonuses = nullptr;
   union {
-    uint64_t partWords[5] = {};
+    uint64_t partWords[4] = {};
     // skill, spell
     struct {
       DefaultNode* defaults;
       PrerequisiteArray* prerequisites;
       SkillModifierNode* modifiers;
       CounterNode* counters;
-      uint8_t difficulty;
-      uint8_t basedOn;
-      uint8_t specialization;
-      bool techLevel;
     };
     // advantage kinds, equipment, package
     struct {
-      // advantage kinds, equipment
-      CategoryRefNode* extraCategories;
+      union {
+        CategoryRefNode* extraCategories;  // advantage kinds, equipment
+        float pointCost;                   // package
+      };
       union {
         GivesNode* gives;  // advantage kinds, package
         void* weapon;      // equipment
@@ -166,10 +175,6 @@ struct Symbol {
           int16_t maxIncrements;
         };
       };
-      union {
-        float pointCost;    // package
-        uint8_t weaponType;  // equipment
-      };
     };
     // category, list
     struct {
@@ -180,7 +185,7 @@ struct Symbol {
     uint8_t attributeIndex;
   };
 };
-static_assert(sizeof(Symbol) == 80, "one record per item of every data file: keep it small");
+static_assert(sizeof(Symbol) == 72, "one record per item of every data file: keep it small");
 
 // A record of `part` as it is before its kind sets any field: zero, but for a category or
 // list the kind of its items.

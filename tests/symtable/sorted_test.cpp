@@ -154,11 +154,20 @@ std::vector<std::pair<std::string, const Symbol*>> Contents(const SymbolListNode
 
 // Insertions gathered in a batch leave every kind of list as the same insertions one by one
 // leave a list of the caller's own: in ascending runs (merged as they are) or in disorder
-// (sorted first), with equal names of different symbols, into lists that hold items already,
-// and with the kind list read halfway.
+// (sorted first), with equal names of different symbols or none, into lists that hold items
+// already (among the new names or before them all), and with the kind list read halfway.
 TEST_F(SortedListTest, GatheredInsertionsMatchInsertionsOneByOne) {
-  for (const int runs : {1, 3, 64, 65, 0}) {  // 0: every insertion at random
-    SCOPED_TRACE("runs " + std::to_string(runs));
+  struct Case {
+    int runs;  // 0: every insertion at random
+    bool distinct;
+    bool itemsBefore;  // the lists hold only names before the new ones
+  };
+  for (const Case c : {Case{1, true, true}, Case{1, false, true}, Case{1, false, false},
+                       Case{3, false, false}, Case{64, false, true}, Case{65, false, false},
+                       Case{0, false, true}, Case{0, false, false}}) {
+    const int runs = c.runs;
+    SCOPED_TRACE("runs " + std::to_string(runs) + (c.distinct ? " distinct" : "") +
+                 (c.itemsBefore ? " after the items" : ""));
     InitQStorage();
     InitSymbolTable();
     std::mt19937 random(static_cast<unsigned>(runs) + 11);
@@ -182,11 +191,18 @@ TEST_F(SortedListTest, GatheredInsertionsMatchInsertionsOneByOne) {
       InsertSorted(*lists[3], symbol);
       for (SymbolListNode*& each : expected) InsertSorted(each, symbol);
     };
-    auto randomItem = [&] { return Item(RandomName(random), categories[random() % 3]); };
-    for (int i = 0; i < 20; ++i) insert(randomItem(), false);
+    // Names after "!": the list's items, the new names after "#".
+    auto randomItem = [&](const char* prefix) {
+      return Item(prefix + RandomName(random), categories[random() % 3]);
+    };
+    for (int i = 0; i < 20; ++i) insert(randomItem(c.itemsBefore ? "!" : ""), false);
 
     std::vector<Symbol*> sequence;
-    for (int i = 0; i < 600; ++i) sequence.push_back(randomItem());
+    std::set<std::string> names;
+    for (int i = 0; i < 600; ++i) {
+      Symbol* item = randomItem(c.itemsBefore ? "#" : "");
+      if (!c.distinct || names.insert(item->name).second) sequence.push_back(item);
+    }
     if (runs > 0) {
       const std::size_t size = sequence.size() / static_cast<std::size_t>(runs);
       for (int run = 0; run < runs; ++run) {

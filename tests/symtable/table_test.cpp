@@ -198,7 +198,8 @@ OwnFields FieldsSeen(const Symbol* s) {
 
 // Fills the kind's own fields with values no reader may see for another kind.
 void FillOwnFields(Symbol* s) {
-  std::memset(s->partWords, 1, sizeof s->partWords);  // 1 in every byte: a valid bool too
+  std::memset(s->partWords, 1, sizeof s->partWords);
+  s->partBits = 0xFFFF;
 }
 
 TEST_F(SymbolTableTest, PlaceholderBecomesEachKindInPlaceWithItsInitialValues) {
