@@ -382,6 +382,14 @@ TEST_F(SymbolTableTest, LookupsTakeNamesAsStoredAroundTheSlotsBytes) {
     EXPECT_EQ(Lookup(c.written, SymbolKind::skill), symbol) << c.label;
     EXPECT_EQ(Lookup(c.stored, SymbolKind::skill), symbol) << c.label;
     EXPECT_EQ(LookupEither(c.written, SymbolKind::spell, SymbolKind::skill), symbol) << c.label;
+    // A second symbol of the name, of another kind and in a category: the slot's newest.
+    Symbol* category = Define(std::string("Category of ") + c.label, SymbolKind::category, nullptr);
+    Symbol* advantage = Define(c.written, SymbolKind::advantage, category);
+    ASSERT_NE(advantage, nullptr) << c.label;
+    EXPECT_EQ(Lookup(c.stored, SymbolKind::unknown), advantage) << c.label;
+    EXPECT_EQ(Lookup(c.written, SymbolKind::skill, category), symbol) << c.label;
+    EXPECT_EQ(LookupEither(c.written, SymbolKind::spell, SymbolKind::skill), symbol) << c.label;
+    EXPECT_EQ(Define(c.stored, SymbolKind::advantage, category), nullptr) << c.label;
     if (c.stored.size() < 80) EXPECT_EQ(Lookup(c.stored + "!", SymbolKind::unknown), nullptr) << c.label;
     if (!c.stored.empty()) {
       std::string other = c.stored;
