@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -133,20 +134,78 @@ class LineSource {
   uint32_t startLine_ = 1;
 };
 
-// A logical line ready for the parse: the joined line, its normalised form and the file line
-// it started on.
+// A logical line ready for the parse: the joined line, its normalised form, the file line it
+// started on and the names its parse may look up.
 struct ReadyLine {
   std::string_view raw;
   std::string_view normalised;
   uint32_t startLine = 0;
+  const LineName* names = nullptr;
+  std::size_t nameCount = 0;
 };
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+
+constexpr std::size_t lineNamesCapacity = 32;
+
+// The names the parse of a normalised line may look up, each with its tag, into `names`
+// (lineNamesCapacity of them); how many. The fields are found as the item parsers find them:
+// each piece between ";" and "," loses a leading "|", a leading operator with a bonus's number,
+// an "@" level, and (after the first field) a default's operator and number. A piece that is
+// no name only costs a needless prefetch: a lookup takes a tag only for exactly its view.
+std::size_t FindLineNames(std::string_view line, LineName* names) {
+  std::size_t count = 0;
+  const auto add = [&](std::size_t begin, std::size_t end) {
+    if (begin >= end || count == lineNamesCapacity || IsNumberByte(line[begin])) return;
+    names[count++] = {NameTag(line.substr(begin, end - begin)), static_cast<uint16_t>(begin),
+                      static_cast<uint16_t>(end - begin)};
+  };
+  if (StartsWith(line, typePrefix) || StartsWith(line, titlePrefix)) return 0;
+  if (StartsWith(line, categoryPrefix)) {
+    add(categoryPrefix.size(), line.size());
+    return count;
+  }
+  std::size_t start = 0;
+  bool first = true;
+  for (std::size_t at = 0; at <= line.size(); ++at) {
+    if (at < line.size() && line[at] != ';' && line[at] != ',') continue;
+    std::size_t begin = start, end = at;
+    start = at + 1;
+    if (begin < end && line[begin] == '|') ++begin;
+    if (begin < end && IsOperator(line[begin])) {
+      std::size_t digits = ++begin;
+      while (digits < end && IsNumberByte(line[digits])) ++digits;
+      if (digits > begin && digits < end && line[digits] == ' ') begin = digits + 1;
+    }
+    for (std::size_t level = begin; level < end; ++level) {
+      if (line[level] == '@') {
+        end = level;
+        break;
+      }
+    }
+    if (!first) {
+      std::size_t number = end;
+      while (number > begin && IsNumberByte(line[number - 1])) --number;
+      if (number < end && number > begin + 1 && IsOperator(line[number - 1])) end = number - 1;
+    }
+    first = false;
+    add(begin, end);
+  }
+  return count;
+}
 
 // Lines read, joined and normalised ahead of the parse on a thread of its own and handed over
 // in a ring of batches, so the memory held stays bounded however large the file. The thread
 // touches only the line source and the batches; whichever side fills a batch holds the source.
 class LineReader {
  public:
-  explicit LineReader(LineSource& source) : source_(source), batches_(TakeBatches()) {}
+  LineReader(LineSource& source, bool findNames)
+      : source_(source), batches_(TakeBatches()), findNames_(findNames) {}
   ~LineReader() {
     Stop();
     GiveBackBatches(std::move(batches_));
@@ -181,6 +240,8 @@ class LineReader {
     line.normalised = std::string_view(text, entry.normalisedLength);
     line.raw = std::string_view(entry.rawApart ? text + entry.normalisedLength : text, entry.rawLength);
     line.startLine = entry.startLine;
+    line.names = current_->names.get() + entry.firstName;
+    line.nameCount = entry.nameCount;
     return true;
   }
 
@@ -190,6 +251,12 @@ class LineReader {
     if (current_ == nullptr || index_ + distance > current_->count) return {};
     const Entry& entry = current_->entries[index_ + distance - 1];
     return {current_->text.get() + entry.offset, entry.normalisedLength};
+  }
+  // The names found in that line (none when its batch does not hold it).
+  std::span<const LineName> PeekNames(std::size_t distance) const {
+    if (current_ == nullptr || index_ + distance > current_->count) return {};
+    const Entry& entry = current_->entries[index_ + distance - 1];
+    return {current_->names.get() + entry.firstName, entry.nameCount};
   }
 
   // Stops the thread and waits for it; once stopped, the line source is the caller's again.
@@ -209,18 +276,25 @@ class LineReader {
   // A batch is handed over once its text passes this; a line adds at most twice the capacity.
   static constexpr std::size_t batchText = std::size_t{1} << 16;
   static constexpr std::size_t batchLines = 2048;
+  static constexpr std::size_t batchNames = 8 * batchLines;
 
-  // The normalised line at offset, then the raw line when it is kept apart.
+  // The normalised line at offset, then the raw line when it is kept apart; its names from
+  // firstName on.
   struct Entry {
     uint32_t offset;
     uint32_t startLine;
     uint16_t normalisedLength;
     uint16_t rawLength;
+    uint16_t firstName;
+    uint8_t nameCount;
     bool rawApart;
   };
-  struct Batch {
+  // A cache line each: the parse reads one batch's while the thread fills another.
+  struct alignas(64) Batch {
     std::unique_ptr<char[]> text = std::make_unique<char[]>(batchText + 2 * lineCapacity);
     std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(batchLines);
+    std::unique_ptr<LineName[]> names =
+        std::make_unique_for_overwrite<LineName[]>(batchNames + lineNamesCapacity);
     std::size_t count = 0;
   };
 
@@ -293,22 +367,32 @@ class LineReader {
   }
 
   // Fills the batch with the next lines; false when the file has ended. The raw line is kept
-  // apart only where normalising changed it.
+  // apart only where normalising changed it. The count is set once, at the end.
   bool Fill(Batch& batch) {
-    batch.count = 0;
+    std::size_t count = 0;
     std::size_t used = 0;
+    std::size_t names = 0;
     std::string_view raw;
-    while (used < batchText && batch.count < batchLines) {
-      if (!source_.ReadLogical(raw)) return false;
+    while (used < batchText && count < batchLines && names < batchNames) {
+      if (!source_.ReadLogical(raw)) {
+        batch.count = count;
+        return false;
+      }
       char* text = batch.text.get() + used;
       const std::size_t normalised = NormaliseLine(raw, text);
       const bool apart = normalised != raw.size() || std::memcmp(text, raw.data(), normalised) != 0;
       if (apart) std::memcpy(text + normalised, raw.data(), raw.size());
-      batch.entries[batch.count++] = {static_cast<uint32_t>(used), source_.StartLine(),
+      const std::size_t found =
+          findNames_ ? FindLineNames({text, normalised}, batch.names.get() + names) : 0;
+      batch.entries[count++] = {static_cast<uint32_t>(used), source_.StartLine(),
                                       static_cast<uint16_t>(normalised),
-                                      static_cast<uint16_t>(raw.size()), apart};
+                                      static_cast<uint16_t>(raw.size()),
+                                      static_cast<uint16_t>(names), static_cast<uint8_t>(found),
+                                      apart};
       used += normalised + (apart ? raw.size() : 0);
+      names += found;
     }
+    batch.count = count;
     return true;
   }
 
@@ -336,6 +420,7 @@ class LineReader {
 
   LineSource& source_;
   std::unique_ptr<Batch[]> batches_;
+  const bool findNames_;
   std::mutex mutex_;
   std::condition_variable batchReady_;
   std::condition_variable batchFreed_;
@@ -372,15 +457,21 @@ class PositionScope {
   PositionScope& operator=(const PositionScope&) = delete;
 };
 
+bool& LineNamesAhead() {
+  static bool on = true;
+  return on;
+}
+
 // One file being read: its lines and the current logical line in both forms.
 class DataFile {
  public:
   explicit DataFile(std::FILE* file) : source_(file) {}
+  ~DataFile() { SetLineNames({}, nullptr, 0); }
 
   // Reads the rest of the file ahead on a thread of its own when one can be started; after
   // the header, before the first NextLine.
   void ReadAhead() {
-    ahead_ = std::make_unique<LineReader>(source_);
+    ahead_ = std::make_unique<LineReader>(source_, LineNamesAhead());
     if (!ahead_->Start()) ahead_.reset();
   }
 
@@ -398,6 +489,7 @@ class DataFile {
     Reader().line = ready.normalised;
     Position().lineNumber = ready.startLine;
     current_ = ready.normalised;
+    SetLineNames(ready.normalised, ready.names, ready.nameCount);
     return true;
   }
   std::string_view Current() const { return current_; }
@@ -405,6 +497,9 @@ class DataFile {
   // already (else empty).
   std::string_view Ahead(std::size_t distance) const {
     return ahead_ != nullptr ? ahead_->Peek(distance) : std::string_view{};
+  }
+  std::span<const LineName> AheadNames(std::size_t distance) const {
+    return ahead_ != nullptr ? ahead_->PeekNames(distance) : std::span<const LineName>{};
   }
   LineSource& Source() { return source_; }
 
@@ -415,10 +510,6 @@ class DataFile {
   // Declared last: its thread stops before the source it reads is gone.
   std::unique_ptr<LineReader> ahead_;
 };
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
 
 // The section started by a "type " line; false (with the ERROR) for an unknown kind name.
 bool StartSection(std::string_view typeLine) {
@@ -451,14 +542,18 @@ bool NextSection(DataFile& file) {
   }
 }
 
-// How many lines ahead of the parse the name a line defines is asked for from the name index:
-// the parse of the lines between gives the memory time to come. (Asking for every name a line
-// looks up cost more in splitting and hashing than the misses it saved.)
-constexpr std::size_t prefetchDistance = 2;
+// How many lines ahead of the parse the names a line looks up are asked for from the name
+// index: the parse of the lines between gives the memory time to come. Their tags come with
+// the line; without them, only the name the line defines is asked for.
+constexpr std::size_t prefetchDistance = 3;
 
 void ParseItemLine(const DataFile& file) {
-  std::string_view ahead = file.Ahead(prefetchDistance);
-  if (!ahead.empty()) PrefetchName(NextField(ahead, ';'));
+  const std::span<const LineName> names = file.AheadNames(prefetchDistance);
+  if (!names.empty()) {
+    for (const LineName& name : names) PrefetchTag(name.tag);
+  } else if (std::string_view ahead = file.Ahead(prefetchDistance); !ahead.empty()) {
+    PrefetchName(NextField(ahead, ';'));
+  }
   switch (Reader().currentKind) {
     case SymbolKind::advantage:
     case SymbolKind::disadvantage: ParseAdvantageLine(); break;
@@ -529,6 +624,8 @@ ReaderTrace* installedTrace = nullptr;
 ReaderTrace* gurpsdat_internal::Trace() { return installedTrace; }
 
 void SetReaderTrace(ReaderTrace* trace) { installedTrace = trace; }
+
+void SetLineNamesAhead(bool on) { LineNamesAhead() = on; }
 
 std::string_view CurrentDataFile() { return Position().fileName; }
 

@@ -101,6 +101,14 @@ NameIndex::Key NameIndex::KeyOf(std::string_view name) {
   return key;
 }
 
+NameIndex::Key NameIndex::KeyWithTag(std::string_view name, uint64_t tag) {
+  NameIndex::Key key;
+  key.name = name;
+  key.tag = tag;
+  ReadHead(name, key.head);
+  return key;
+}
+
 namespace {
 
 // With the tags and heads equal, the names have the same length (below 255) and the same
@@ -140,6 +148,15 @@ NameIndex::Found NameIndex::Newest(const Key& key) const {
 
 void NameIndex::Prefetch(std::string_view name) const {
   if (!slots_.empty()) __builtin_prefetch(&slots_[KeyOf(name).tag & (slots_.size() - 1)]);
+}
+
+// A probe of a full table often runs on past the first slot's cache line: the next line is
+// asked for too (the table's end is followed by its start, which the probe reaches first).
+void NameIndex::PrefetchTag(uint64_t tag) const {
+  if (slots_.empty()) return;
+  const std::size_t at = tag & (slots_.size() - 1);
+  __builtin_prefetch(&slots_[at]);
+  __builtin_prefetch(&slots_[(at + 2) & (slots_.size() - 1)]);
 }
 
 Symbol* NameIndex::Older(const Symbol* symbol) const {

@@ -49,6 +49,8 @@ class NameIndex {
     std::string_view name;
   };
   static Key KeyOf(std::string_view name);
+  // KeyOf(name) when `tag` is KeyOf(name).tag.
+  static Key KeyWithTag(std::string_view name, uint64_t tag);
   struct Found {
     Symbol* newest = nullptr;
     SymbolKind kind = SymbolKind::unknown;  // the newest symbol's
@@ -67,6 +69,7 @@ class NameIndex {
   void KindChanged(const Symbol* symbol, const Key& key, SymbolKind kind);
   // Asks for the slot where a probe for `name` starts.
   void Prefetch(std::string_view name) const;
+  void PrefetchTag(uint64_t tag) const;
 
  private:
   struct Slot {

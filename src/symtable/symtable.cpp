@@ -564,6 +564,33 @@ uint16_t HashName(std::string_view name) {
 
 namespace {
 
+// The names of the line being read whose tags are known (SetLineNames).
+struct LineNames {
+  std::uintptr_t start = 0;
+  std::size_t size = 0;
+  const LineName* names = nullptr;
+  std::size_t count = 0;
+};
+
+LineNames& CurrentLineNames() {
+  static LineNames line;
+  return line;
+}
+
+// The key of a name as stored: its tag from the line's names when it is one of them.
+symtable::NameIndex::Key KeyFor(std::string_view name) {
+  const LineNames& line = CurrentLineNames();
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(name.data()) - line.start;
+  if (offset < line.size) {
+    for (std::size_t i = 0; i < line.count; ++i) {
+      const LineName& known = line.names[i];
+      if (known.offset == offset && known.length == name.size())
+        return symtable::NameIndex::KeyWithTag(StoredName(name), known.tag);
+    }
+  }
+  return symtable::NameIndex::KeyOf(StoredName(name));
+}
+
 // Lookup for a name whose key is computed, with what the name index found for it.
 Symbol* LookupKey(const symtable::NameIndex::Key& key, SymbolKind kind, Symbol* category,
                   symtable::NameIndex::Found& found) {
@@ -585,15 +612,26 @@ Symbol* LookupKey(const symtable::NameIndex::Key& key, SymbolKind kind, Symbol* 
 
 Symbol* Lookup(std::string_view name, SymbolKind kind, Symbol* category) {
   symtable::NameIndex::Found found;
-  return LookupKey(symtable::NameIndex::KeyOf(StoredName(name)), kind, category, found);
+  return LookupKey(KeyFor(name), kind, category, found);
 }
 
 void PrefetchName(std::string_view name) { Table().byName.Prefetch(StoredName(name)); }
 
+uint64_t NameTag(std::string_view name) {
+  return symtable::NameIndex::KeyOf(StoredName(name)).tag;
+}
+
+void SetLineNames(std::string_view line, const LineName* names, std::size_t count) {
+  CurrentLineNames() = {reinterpret_cast<std::uintptr_t>(line.data()), line.size(), names,
+                        line.empty() ? 0 : count};
+}
+
+void PrefetchTag(uint64_t tag) { Table().byName.PrefetchTag(tag); }
+
 Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner) {
   const symtable::NameIndex& byName = Table().byName;
   const symtable::NameIndex::Found found =
-      byName.Newest(symtable::NameIndex::KeyOf(StoredName(name)));
+      byName.Newest(KeyFor(name));
   auto ofKind = [&](SymbolKind kind) -> Symbol* {
     if (found.newest != nullptr && KindMatches(kind, found.kind)) return found.newest;
     for (Symbol* symbol = found.newest; symbol != nullptr; symbol = byName.Older(symbol))
@@ -609,7 +647,7 @@ Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category) {
   TableState& table = Table();
   // One key for the lookup, the kind change or the addition.
-  const symtable::NameIndex::Key key = symtable::NameIndex::KeyOf(StoredName(name));
+  const symtable::NameIndex::Key key = KeyFor(name);
   const std::string_view stored = key.name;
   symtable::NameIndex::Found found;
   Symbol* symbol = LookupKey(key, kind, category, found);

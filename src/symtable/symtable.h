@@ -241,6 +241,20 @@ Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner
 // Asks for the part of the name index that a lookup of `name` reads first, so that the lookup
 // finds it in the caches; a hint, with no effect on any result.
 void PrefetchName(std::string_view name);
+// A name's hash in the name index, from its bytes alone (as stored): any thread may compute it.
+uint64_t NameTag(std::string_view name);
+// A name within a line, with its NameTag computed ahead.
+struct LineName {
+  uint64_t tag;
+  uint16_t offset;
+  uint16_t length;
+};
+// Until the next call (an empty line ends it), Lookup, LookupEither and Define take the tag
+// of a name that is exactly one of these views of `line` rather than hashing it again; the
+// line's bytes must not change meanwhile.
+void SetLineNames(std::string_view line, const LineName* names, std::size_t count);
+// PrefetchName for a name whose tag is known.
+void PrefetchTag(uint64_t tag);
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so

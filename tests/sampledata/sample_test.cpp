@@ -140,6 +140,38 @@ TEST_P(EverySampleGenre, ReadsEveryDataFileWithoutErrorsWarningsOrQuestions) {
   EXPECT_GT(ItemCount(), GetParam().minimumItems);
 }
 
+// The whole table: every symbol in bucket order with its kind, category and members, then
+// every kind's and category's list in order.
+std::vector<std::string> TableContents() {
+  std::vector<std::string> rows;
+  const auto names = [](const SymbolListNode* node) {
+    std::string text;
+    for (; node != nullptr; node = node->next) text += std::string(node->symbol->name) + "|";
+    return text;
+  };
+  ForEachSymbolInBuckets([&](const Symbol* symbol) {
+    rows.push_back(std::string(symbol->name) + " " + kindNames[static_cast<int>(symbol->kind)] +
+                   " in " + (symbol->category != nullptr ? symbol->category->name : "-") +
+                   ": " + names(MembersOf(symbol)));
+  });
+  for (int kind = 0; kind < symbolKindCount; ++kind) {
+    rows.push_back(names(KindList(static_cast<SymbolKind>(kind))));
+    rows.push_back(names(CategoryList(static_cast<SymbolKind>(kind))));
+  }
+  return rows;
+}
+
+TEST_P(EverySampleGenre, NamesHashedAheadGiveTheSameTable) {
+  SetLineNamesAhead(false);
+  ReadSampleGenre();
+  const std::vector<std::string> hashedInPlace = TableContents();
+  ResetProgramState();
+  SetLineNamesAhead(true);
+  ReadSampleGenre();
+  EXPECT_GT(hashedInPlace.size(), 600u);
+  EXPECT_EQ(TableContents(), hashedInPlace);
+}
+
 TEST_P(EverySampleGenre, LeavesNoUndefinedSymbols) {
   ReadSampleGenre();
   ClearWindow();

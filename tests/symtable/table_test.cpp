@@ -139,6 +139,47 @@ TEST_F(LookupTest, WildcardsForKindCategoryAndPlaceholders) {
   for (const Case& c : cases) EXPECT_EQ(Lookup(c.symbol, c.kind, c.category), c.expected) << c.name;
 }
 
+// A name's tag computed ahead (NameTag) is the key the lookups compute themselves: names
+// defined with it are found without it and the other way round, however long the name, with
+// a NUL inside (stored up to the NUL) and past the stored 80 characters.
+TEST_F(SymbolTableTest, NamesWithTagsComputedAheadAreTheNamesWithout) {
+  const std::string names[] = {
+      "Gun",  "Shortsw",          std::string(8, 'e'),  std::string(15, 'f'),
+      std::string(16, 's'), std::string(17, 'v'), std::string(80, 'x'),
+      std::string(81, 'x') + "tail", std::string(200, 'y'),  std::string("Nul\0after", 9),
+      std::string("Sixteen bytes\0 and more", 24)};
+  for (const std::string& name : names) {
+    // The line holds the name twice; a tag is known for the second only.
+    const std::string line = "+1 " + name + ";" + name;
+    const std::string_view first(line.data() + 3, name.size());
+    const std::string_view second(line.data() + 4 + name.size(), name.size());
+    const LineName known[] = {{NameTag(second), static_cast<uint16_t>(4 + name.size()),
+                               static_cast<uint16_t>(name.size())}};
+    SetLineNames(line, known, 1);
+    Symbol* skill = Define(second, SymbolKind::skill, nullptr);
+    Symbol* advantage = Define(first, SymbolKind::advantage, nullptr);
+    EXPECT_EQ(Lookup(second, SymbolKind::advantage), advantage) << name;
+    SetLineNames({}, nullptr, 0);
+    ASSERT_NE(skill, nullptr) << name;
+    EXPECT_EQ(Lookup(name, SymbolKind::skill), skill) << name;
+    EXPECT_EQ(LookupEither(name, SymbolKind::advantage, SymbolKind::unknown), advantage) << name;
+    InitSymbolTable();
+  }
+}
+
+// A tag is taken only for exactly the view it was computed for: a wrong tag for a shorter or
+// a shifted view of the line is never used.
+TEST_F(SymbolTableTest, LineTagsApplyOnlyToTheirOwnView) {
+  Symbol* guns = Define("Guns", SymbolKind::skill, nullptr);
+  const std::string line = "Guns;Gunsmith";
+  const LineName wrong[] = {{0, 0, 3}, {0, 1, 4}, {0, 5, 5}, {0, 4, 9}};
+  SetLineNames(line, wrong, std::size(wrong));
+  EXPECT_EQ(Lookup(std::string_view(line).substr(0, 4), SymbolKind::skill), guns);
+  EXPECT_EQ(Lookup(std::string_view(line).substr(5, 4), SymbolKind::skill), guns);
+  EXPECT_EQ(Lookup(std::string_view(line).substr(5), SymbolKind::unknown), nullptr);
+  SetLineNames({}, nullptr, 0);
+}
+
 TEST_F(LookupTest, DefineRefusesWhatLookupFinds) {
   struct Case {
     const char* name;
