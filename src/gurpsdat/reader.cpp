@@ -153,6 +153,35 @@ bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 constexpr std::size_t lineNamesCapacity = 32;
 
+// Calls piece(begin, end) for each piece of the line between ";" and "," separators.
+template <class Piece>
+void ForEachPiece(std::string_view line, Piece piece) {
+  const char* text = line.data();
+  std::size_t start = 0;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; at + 16 <= line.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    auto separators = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, comma))));
+    for (; separators != 0; separators &= separators - 1) {
+      const std::size_t separator = at + static_cast<std::size_t>(std::countr_zero(separators));
+      piece(start, separator);
+      start = separator + 1;
+    }
+  }
+#endif
+  for (; at < line.size(); ++at) {
+    if (text[at] == ';' || text[at] == ',') {
+      piece(start, at);
+      start = at + 1;
+    }
+  }
+  piece(start, line.size());
+}
+
 // The names the parse of a normalised line may look up, each with its tag, into `names`
 // (lineNamesCapacity of them); how many. The fields are found as the item parsers find them:
 // each piece between ";" and "," loses a leading "|", a leading operator with a bonus's number,
@@ -170,12 +199,8 @@ std::size_t FindLineNames(std::string_view line, LineName* names) {
     add(categoryPrefix.size(), line.size());
     return count;
   }
-  std::size_t start = 0;
   bool first = true;
-  for (std::size_t at = 0; at <= line.size(); ++at) {
-    if (at < line.size() && line[at] != ';' && line[at] != ',') continue;
-    std::size_t begin = start, end = at;
-    start = at + 1;
+  ForEachPiece(line, [&](std::size_t begin, std::size_t end) {
     if (begin < end && line[begin] == '|') ++begin;
     if (begin < end && IsOperator(line[begin])) {
       std::size_t digits = ++begin;
@@ -195,7 +220,7 @@ std::size_t FindLineNames(std::string_view line, LineName* names) {
     }
     first = false;
     add(begin, end);
-  }
+  });
   return count;
 }
 
@@ -550,7 +575,7 @@ constexpr std::size_t prefetchDistance = 3;
 void ParseItemLine(const DataFile& file) {
   const std::span<const LineName> names = file.AheadNames(prefetchDistance);
   if (!names.empty()) {
-    for (const LineName& name : names) PrefetchTag(name.tag);
+    PrefetchNames(names.data(), names.size());
   } else if (std::string_view ahead = file.Ahead(prefetchDistance); !ahead.empty()) {
     PrefetchName(NextField(ahead, ';'));
   }

@@ -152,11 +152,15 @@ void NameIndex::Prefetch(std::string_view name) const {
 
 // A probe of a full table often runs on past the first slot's cache line: the next line is
 // asked for too (the table's end is followed by its start, which the probe reaches first).
-void NameIndex::PrefetchTag(uint64_t tag) const {
+void NameIndex::PrefetchTags(const LineName* names, std::size_t count) const {
   if (slots_.empty()) return;
-  const std::size_t at = tag & (slots_.size() - 1);
-  __builtin_prefetch(&slots_[at]);
-  __builtin_prefetch(&slots_[(at + 2) & (slots_.size() - 1)]);
+  const Slot* slots = slots_.data();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = names[i].tag & mask;
+    __builtin_prefetch(&slots[at]);
+    __builtin_prefetch(&slots[(at + 2) & mask]);
+  }
 }
 
 Symbol* NameIndex::Older(const Symbol* symbol) const {

@@ -69,7 +69,7 @@ class NameIndex {
   void KindChanged(const Symbol* symbol, const Key& key, SymbolKind kind);
   // Asks for the slot where a probe for `name` starts.
   void Prefetch(std::string_view name) const;
-  void PrefetchTag(uint64_t tag) const;
+  void PrefetchTags(const LineName* names, std::size_t count) const;
 
  private:
   struct Slot {

@@ -570,22 +570,29 @@ struct LineNames {
   std::size_t size = 0;
   const LineName* names = nullptr;
   std::size_t count = 0;
+  // The parse looks the names up mostly in their order: the search starts after the last found.
+  std::size_t next = 0;
 };
 
-LineNames& CurrentLineNames() {
-  static LineNames line;
-  return line;
-}
+LineNames currentLine;
 
 // The key of a name as stored: its tag from the line's names when it is one of them.
 symtable::NameIndex::Key KeyFor(std::string_view name) {
-  const LineNames& line = CurrentLineNames();
+  LineNames& line = currentLine;
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(name.data()) - line.start;
   if (offset < line.size) {
-    for (std::size_t i = 0; i < line.count; ++i) {
-      const LineName& known = line.names[i];
-      if (known.offset == offset && known.length == name.size())
-        return symtable::NameIndex::KeyWithTag(StoredName(name), known.tag);
+    const auto matches = [&](std::size_t i) {
+      return line.names[i].offset == offset && line.names[i].length == name.size();
+    };
+    std::size_t i = line.next;
+    while (i < line.count && !matches(i)) ++i;
+    if (i == line.count) {
+      i = 0;
+      while (i < line.next && !matches(i)) ++i;
+    }
+    if (i < line.count && matches(i)) {
+      line.next = i + 1;
+      return symtable::NameIndex::KeyWithTag(StoredName(name), line.names[i].tag);
     }
   }
   return symtable::NameIndex::KeyOf(StoredName(name));
@@ -622,11 +629,13 @@ uint64_t NameTag(std::string_view name) {
 }
 
 void SetLineNames(std::string_view line, const LineName* names, std::size_t count) {
-  CurrentLineNames() = {reinterpret_cast<std::uintptr_t>(line.data()), line.size(), names,
-                        line.empty() ? 0 : count};
+  currentLine = {reinterpret_cast<std::uintptr_t>(line.data()), line.size(), names,
+                        line.empty() ? 0 : count, 0};
 }
 
-void PrefetchTag(uint64_t tag) { Table().byName.PrefetchTag(tag); }
+void PrefetchNames(const LineName* names, std::size_t count) {
+  Table().byName.PrefetchTags(names, count);
+}
 
 Symbol* LookupEither(std::string_view name, SymbolKind first, SymbolKind partner) {
   const symtable::NameIndex& byName = Table().byName;

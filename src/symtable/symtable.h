@@ -253,8 +253,8 @@ struct LineName {
 // of a name that is exactly one of these views of `line` rather than hashing it again; the
 // line's bytes must not change meanwhile.
 void SetLineNames(std::string_view line, const LineName* names, std::size_t count);
-// PrefetchName for a name whose tag is known.
-void PrefetchTag(uint64_t tag);
+// PrefetchName for each of the names, whose tags are known.
+void PrefetchNames(const LineName* names, std::size_t count);
 // None when a non-placeholder is found; otherwise a new or re-used record, initialised.
 Symbol* Define(std::string_view name, SymbolKind kind, Symbol* category);
 // Changes the kind of a defined symbol. The name index keeps each name's newest kind, so
