@@ -121,24 +121,6 @@ std::size_t NormaliseLine(std::string_view input, char* out) {
   return length;
 }
 
-std::string_view NextField(std::string_view& text, char separator) {
-  const std::size_t at = text.find(separator);
-  std::string_view field = text.substr(0, at);
-  if (at == std::string_view::npos)
-    text = {};
-  else
-    text.remove_prefix(at + 1);
-  return field;
-}
-
-std::string_view FieldBefore(std::string_view& text, char separator) {
-  const std::size_t at = text.find(separator);
-  if (at == std::string_view::npos) return {};
-  const std::string_view field = text.substr(0, at);
-  text.remove_prefix(at + 1);
-  return field;
-}
-
 std::optional<int16_t> ParseInteger(std::string_view text) {
   const auto value = gurpsdat_internal::ParseWhole(text, INT16_MIN, INT16_MAX);
   if (!value) return std::nullopt;
@@ -243,7 +225,7 @@ Symbol* DefineItem() {
   ReaderState& reader = Reader();
   const std::string_view name = NextField(reader.line, ';');
   if (name.empty()) return nullptr;
-  if (name.find(',') != std::string_view::npos) ReportError("Names should not contain a comma");
+  if (gurpsdat::FindSeparator(name, ',') != std::string_view::npos) ReportError("Names should not contain a comma");
 
   Symbol* symbol = Define(name, reader.currentKind, reader.currentCategory);
   if (symbol == nullptr) {

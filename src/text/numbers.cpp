@@ -21,6 +21,33 @@ std::string_view WithoutSign(std::string_view text, bool& negative) {
   return text;
 }
 
+// Texts of up to this many digits, with at most one point and nothing else, take the short way.
+constexpr std::size_t shortDecimalDigits = 6;
+
+// The value of a short decimal text, none for any other text. The digits as a whole number
+// and the power of ten are both exact in a float, so one division rounds as from_chars does.
+std::optional<float> ShortDecimal(std::string_view text) {
+  static constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
+  if (text.size() > shortDecimalDigits + 1) return std::nullopt;
+  uint32_t whole = 0;
+  std::size_t digits = 0;
+  std::size_t point = text.size();
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const unsigned digit = static_cast<unsigned char>(text[at]) - '0';
+    if (digit < 10) {
+      whole = whole * 10 + digit;
+      ++digits;
+    } else if (text[at] == '.' && point == text.size()) {
+      point = at;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || digits > shortDecimalDigits) return std::nullopt;
+  const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
+  return static_cast<float>(whole) / powersOfTen[decimals];
+}
+
 }  // namespace
 
 std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high) {
@@ -43,6 +70,7 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int6
 std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent) {
   bool negative = false;
   text = WithoutSign(text, negative);
+  if (const std::optional<float> value = ShortDecimal(text)) return negative ? -*value : *value;
   std::size_t at = 0;
   std::size_t digits = 0;
   while (at < text.size() && IsDigit(text[at])) ++at, ++digits;

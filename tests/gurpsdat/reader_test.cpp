@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -602,6 +603,33 @@ TEST(FieldPrimitives, NextFieldAndFieldBefore) {
   EXPECT_EQ(NextField(text, ';'), "b");
   EXPECT_EQ(text, "");
   EXPECT_EQ(NextField(text, ';'), "");
+}
+
+// Views of every length and alignment into a buffer whose bytes outside the view are all
+// separators: a search that reads past either end of its view finds one there.
+TEST(FieldPrimitives, SeparatorSearchSeesOnlyItsViewAndFindsTheFirst) {
+  std::string buffer(128, ';');
+  for (std::size_t start = 0; start < 16; ++start) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      // No separator (-1), one at each position, and one at each position with another after it.
+      for (int at = -1; at < static_cast<int>(length); ++at) {
+        for (const bool second : {false, true}) {
+          std::fill(buffer.begin(), buffer.end(), ';');
+          for (std::size_t i = 0; i < length; ++i) buffer[32 + start + i] = static_cast<char>('a' + i % 26);
+          if (at >= 0) buffer[32 + start + at] = ';';
+          if (second && length > 0) buffer[32 + start + length - 1] = ';';
+          const std::string_view view(buffer.data() + 32 + start, length);
+          SCOPED_TRACE(testing::Message() << "start " << start << " length " << length << " at " << at);
+          ASSERT_EQ(FindSeparator(view, ';'), view.find(';'));
+          std::string_view rest = view;
+          const std::string_view field = NextField(rest, ';');
+          const std::size_t expected = view.find(';');
+          ASSERT_EQ(field, view.substr(0, expected));
+          ASSERT_EQ(rest, expected == std::string_view::npos ? "" : view.substr(expected + 1));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

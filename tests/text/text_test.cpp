@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+
 #include "text/text.h"
 
 namespace {
@@ -64,6 +68,52 @@ TEST(Cp437, ControlBytesShowInCaretNotation) {
 
 // Fixed decimals round half away from zero from the number as written (0.35 is stored a little
 // below 0.35 and still gives 0.4), and a value that shows as zero has no sign.
+// Every text of one to six digits, with a point at any place or none and any sign, reads as
+// the very float that from_chars gives for it, negated for "-".
+TEST(DecimalNumbers, ShortTextsReadBitForBitAsFromChars) {
+  char text[9];
+  for (int length = 1; length <= 6; ++length) {
+    int count = 1;
+    for (int i = 0; i < length; ++i) count *= 10;
+    for (int digits = 0; digits < count; ++digits) {
+      char written[6];
+      for (int i = length - 1, rest = digits; i >= 0; --i, rest /= 10) written[i] = static_cast<char>('0' + rest % 10);
+      for (int point = -1; point <= length; ++point) {
+        std::size_t size = 1;
+        for (int i = 0; i < length; ++i) {
+          if (i == point) text[size++] = '.';
+          text[size++] = written[i];
+        }
+        if (point == length) text[size++] = '.';
+        float expected = 0.0f;
+        std::from_chars(text + 1, text + size, expected);
+        for (const char sign : {'\0', '+', '-'}) {
+          text[0] = sign;
+          const std::string_view typed = sign == '\0' ? std::string_view(text + 1, size - 1) : std::string_view(text, size);
+          const std::optional<float> value = ParseDecimalNumber(typed, true);
+          ASSERT_TRUE(value.has_value()) << typed;
+          ASSERT_EQ(std::bit_cast<uint32_t>(*value), std::bit_cast<uint32_t>(sign == '-' ? -expected : expected)) << typed;
+        }
+      }
+    }
+  }
+}
+
+TEST(DecimalNumbers, LongerAndMalformedTextsKeepTheirReading) {
+  struct Case {
+    const char* text;
+    bool withExponent;
+    std::optional<float> value;
+  } cases[] = {
+      {"1234567", false, 1234567.0f}, {"0.1234567", false, 0.1234567f}, {"-.0000001", false, -1e-7f},
+      {"1.5e2", true, 150.0f},        {"1.5e2", false, std::nullopt},   {".", false, std::nullopt},
+      {"1..2", false, std::nullopt},  {"1.2.3", false, std::nullopt},   {"+-1", false, std::nullopt},
+      {"", false, std::nullopt},      {"-", false, std::nullopt},       {"12a", false, std::nullopt},
+      {" 1", false, std::nullopt},    {"1 ", false, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseDecimalNumber(c.text, c.withExponent), c.value) << c.text;
+}
+
 TEST(FixedDecimalText, RoundsHalfAwayFromZero) {
   struct Case { float value; int16_t decimals; const char* text; };
   const Case cases[] = {
