@@ -32,17 +32,6 @@ uint64_t SpaceBytes(uint64_t word) {
   return ~(((v & low7) + low7) | v | low7);  // exact: no carry between bytes
 }
 
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-// An optional sign and at least one digit, blanks around them; none when it leaves [low, high].
-std::optional<int64_t> ParseWhole(std::string_view text, int64_t low, int64_t high) {
-  return ParseWholeNumber(TrimSpaces(text), low, high);
-}
-
 void Format(std::string& out, std::string_view message, std::string_view argument) {
   const std::size_t mark = argument.empty() ? std::string_view::npos : message.find("%1");
   if (mark == std::string_view::npos) {
@@ -119,34 +108,6 @@ std::size_t NormaliseLine(std::string_view input, char* out) {
     while (in < end && (*in == ' ' || *in == '\t')) ++in;
   }
   return length;
-}
-
-std::optional<int16_t> ParseInteger(std::string_view text) {
-  const auto value = gurpsdat_internal::ParseWhole(text, INT16_MIN, INT16_MAX);
-  if (!value) return std::nullopt;
-  return static_cast<int16_t>(*value);
-}
-
-std::optional<int32_t> ParseLong(std::string_view text) {
-  const auto value = gurpsdat_internal::ParseWhole(text, INT32_MIN, INT32_MAX);
-  if (!value) return std::nullopt;
-  return static_cast<int32_t>(*value);
-}
-
-std::optional<float> ParseReal(std::string_view text) {
-  return ParseDecimalNumber(gurpsdat_internal::TrimSpaces(text), true);
-}
-
-std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator) {
-  return ParseInteger(NextField(text, separator).substr(0, gurpsdat_internal::numberFieldCapacity));
-}
-
-std::optional<int32_t> ReadLongField(std::string_view& text, char separator) {
-  return ParseLong(NextField(text, separator).substr(0, gurpsdat_internal::numberFieldCapacity));
-}
-
-std::optional<float> ReadRealField(std::string_view& text, char separator) {
-  return ParseReal(NextField(text, separator));
 }
 
 }  // namespace gurpsdat

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "text/text.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -15,6 +17,8 @@ namespace gurpsdat {
 
 // The longest logical line, in characters.
 inline constexpr std::size_t lineCapacity = 1000;
+// Number fields are cut to this many characters.
+inline constexpr std::size_t numberFieldCapacity = 16;
 
 // Normalises blanks around separators; `out` holds at least input.size() characters.
 std::size_t NormaliseLine(std::string_view input, char* out);
@@ -87,5 +91,44 @@ std::optional<float> ReadRealField(std::string_view& text, char separator);
 std::optional<int16_t> ParseInteger(std::string_view text);
 std::optional<int32_t> ParseLong(std::string_view text);
 std::optional<float> ParseReal(std::string_view text);
+
+// The numbers are read inline, as their short forms are (see text.h).
+
+// The text without the blanks around it.
+inline std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Conversions of a whole text: an optional sign and at least one digit, blanks around them;
+// none when it is not a number in range.
+inline std::optional<int16_t> ParseInteger(std::string_view text) {
+  const auto value = ParseWholeNumber(TrimSpaces(text), INT16_MIN, INT16_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int16_t>(*value);
+}
+
+inline std::optional<int32_t> ParseLong(std::string_view text) {
+  const auto value = ParseWholeNumber(TrimSpaces(text), INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<int32_t>(*value);
+}
+
+inline std::optional<float> ParseReal(std::string_view text) { return ParseDecimalNumber(TrimSpaces(text), true); }
+
+// NextField cut to 16 characters and converted; none when it is not a number in range.
+inline std::optional<int16_t> ReadIntegerField(std::string_view& text, char separator) {
+  return ParseInteger(NextField(text, separator).substr(0, numberFieldCapacity));
+}
+
+inline std::optional<int32_t> ReadLongField(std::string_view& text, char separator) {
+  return ParseLong(NextField(text, separator).substr(0, numberFieldCapacity));
+}
+
+// NextField converted as a decimal real.
+inline std::optional<float> ReadRealField(std::string_view& text, char separator) {
+  return ParseReal(NextField(text, separator));
+}
 
 }  // namespace gurpsdat

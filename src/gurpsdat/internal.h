@@ -17,7 +17,7 @@ namespace gurpsdat_internal {
 
 using gurpsdat::lineCapacity;
 inline constexpr std::size_t messageCapacity = 300;
-inline constexpr std::size_t numberFieldCapacity = 16;
+using gurpsdat::numberFieldCapacity;
 inline constexpr std::size_t weaponTextCapacity = 80;
 
 // What the reader knows about the file being read.

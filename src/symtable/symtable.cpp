@@ -1,11 +1,17 @@
 #include "symtable/symtable.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -387,7 +393,9 @@ Chain SortedChain(const std::vector<SymbolListNode*>& runs, std::size_t count) {
 // Links the gathered nodes in as InsertSorted would have one by one: in name order, the
 // first of equal names kept, none whose name the list holds already. The runs and the list
 // are merged in one pass, each read in its own order.
-void BuildGathered(SortedList& state, SymbolListNode*& list) {
+// `heap` is the merge's working space; a build whose runs are merged as they are allocates
+// nothing when it holds room for every run and the list, and `state.runs` room for one more.
+void BuildGathered(SortedList& state, SymbolListNode*& list, std::vector<MergeHead>& heap) {
   if (state.gatheredHead == nullptr) return;
   std::vector<SymbolListNode*> runs = std::exchange(state.runs, {});
   runs.push_back(std::exchange(state.gatheredHead, nullptr));
@@ -428,7 +436,7 @@ void BuildGathered(SortedList& state, SymbolListNode*& list) {
     state.entries.Clear();
     return;
   }
-  std::vector<MergeHead> heap;
+  heap.clear();
   heap.reserve(runs.size() + 1);
   for (std::size_t i = 0; i < runs.size(); ++i) heap.push_back(HeadOf(runs[i], i + 1));
   // The list's nodes stay as they are when every gathered name sorts after its tail;
@@ -478,19 +486,79 @@ void BuildGathered(SortedList& state, SymbolListNode*& list) {
 void ReadInBatch(SymbolListNode*& list) {
   SortedList* state = StateFor(&list);
   if (state == nullptr) return;
-  BuildGathered(*state, list);
+  std::vector<MergeHead> heap;
+  BuildGathered(*state, list, heap);
   state->readInBatch = Table().batchSerial;
+}
+
+// Lists gathered this long are built on other threads, a few at most, while this one builds
+// the rest.
+constexpr std::size_t parallelListLength = 4096;
+constexpr std::size_t buildThreads = 3;
+
+// The long lists of a batch, taken in turn by the building threads. The lists are disjoint
+// and the names only read; a build allocates nothing from the pool nor reports anything, and
+// is given its merge space beforehand, since running out of memory stops the program.
+struct ParallelBuilds {
+  struct Build {
+    SortedList* state;
+    SymbolListNode** list;
+    std::vector<MergeHead> heap;
+  };
+  std::vector<Build> builds;
+  std::atomic<std::size_t> next{0};
+
+  void Run() {
+    for (std::size_t at; (at = next.fetch_add(1, std::memory_order_relaxed)) < builds.size();)
+      BuildGathered(*builds[at].state, *builds[at].list, builds[at].heap);
+  }
+};
+
+// Threads that block every signal, so that a signal is always taken by the main thread; as
+// many as can be started, none when none can.
+std::vector<std::thread> StartBuilders(ParallelBuilds& parallel, std::size_t count) {
+  std::vector<std::thread> threads;
+  threads.reserve(count);
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    while (threads.size() < count) threads.emplace_back([&parallel] { parallel.Run(); });
+  } catch (const std::system_error&) {
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return threads;
 }
 
 void BuildAllGathered() {
   TableState& table = Table();
+  ParallelBuilds parallel;
+  std::vector<TableState::GatheredList> serial;
   for (const TableState::GatheredList& gathered : table.gatheredLists) {
     // A list whose owner was defined again since has started anew without its gathered nodes.
-    if (!gathered.state->queued) continue;
-    gathered.state->queued = false;
-    BuildGathered(*gathered.state, *gathered.list);
+    SortedList& state = *gathered.state;
+    if (!state.queued) continue;
+    state.queued = false;
+    if (state.gatheredCount >= parallelListLength && state.runs.size() < mergedRuns) {
+      state.runs.reserve(state.runs.size() + 1);
+      parallel.builds.push_back({&state, gathered.list, {}});
+      parallel.builds.back().heap.reserve(state.runs.size() + 2);
+    } else {
+      serial.push_back(gathered);
+    }
   }
   table.gatheredLists = {};
+  // The longest first, so that the last one taken is short.
+  std::stable_sort(parallel.builds.begin(), parallel.builds.end(), [](const auto& a, const auto& b) {
+    return a.state->gatheredCount > b.state->gatheredCount;
+  });
+  std::vector<std::thread> threads =
+      StartBuilders(parallel, std::min(parallel.builds.size(), buildThreads));
+  std::vector<MergeHead> heap;
+  for (const TableState::GatheredList& gathered : serial)
+    BuildGathered(*gathered.state, *gathered.list, heap);
+  parallel.Run();
+  for (std::thread& thread : threads) thread.join();
 }
 
 Symbol* DefineAttribute(const char* name, uint8_t index) {

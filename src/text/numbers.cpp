@@ -11,48 +11,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text without a leading sign; `negative` tells which sign it had.
-std::string_view WithoutSign(std::string_view text, bool& negative) {
-  negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  return text;
-}
-
-// Texts of up to this many digits, with at most one point and nothing else, take the short way.
-constexpr std::size_t shortDecimalDigits = 6;
-
-// The value of a short decimal text, none for any other text. The digits as a whole number
-// and the power of ten are both exact in a float, so one division rounds as from_chars does.
-std::optional<float> ShortDecimal(std::string_view text) {
-  static constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-  if (text.size() > shortDecimalDigits + 1) return std::nullopt;
-  uint32_t whole = 0;
-  std::size_t digits = 0;
-  std::size_t point = text.size();
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const unsigned digit = static_cast<unsigned char>(text[at]) - '0';
-    if (digit < 10) {
-      whole = whole * 10 + digit;
-      ++digits;
-    } else if (text[at] == '.' && point == text.size()) {
-      point = at;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits == 0 || digits > shortDecimalDigits) return std::nullopt;
-  const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
-  return static_cast<float>(whole) / powersOfTen[decimals];
-}
-
 }  // namespace
 
-std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high) {
-  bool negative = false;
-  text = WithoutSign(text, negative);
+namespace text_internal {
+
+std::optional<int64_t> ParseLongWholeNumber(std::string_view text, bool negative, int64_t low, int64_t high) {
   if (text.empty()) return std::nullopt;
   // Beyond this the number is out of range whatever its sign, and far from overflow.
   const int64_t limit = std::max(high, -low) + 1;
@@ -67,10 +30,7 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int6
   return value;
 }
 
-std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent) {
-  bool negative = false;
-  text = WithoutSign(text, negative);
-  if (const std::optional<float> value = ShortDecimal(text)) return negative ? -*value : *value;
+std::optional<float> ParseLongDecimalNumber(std::string_view text, bool negative, bool withExponent) {
   std::size_t at = 0;
   std::size_t digits = 0;
   while (at < text.size() && IsDigit(text[at])) ++at, ++digits;
@@ -94,6 +54,8 @@ std::optional<float> ParseDecimalNumber(std::string_view text, bool withExponent
     return std::nullopt;
   return negative ? -value : value;
 }
+
+}  // namespace text_internal
 
 std::string FixedDecimalText(float value, int16_t decimals) {
   const int places = std::clamp<int>(decimals, 0, 20);

@@ -230,6 +230,64 @@ TEST_F(SortedListTest, GatheredInsertionsMatchInsertionsOneByOne) {
   }
 }
 
+// Long lists built together at the batch's end, on other threads while this one sorts a list
+// of many runs: each as the same insertions one by one leave a list (of equal names the first
+// symbol, names it held before, some sorting after the new ones).
+TEST_F(SortedListTest, LongGatheredListsBuiltTogetherMatchInsertionsOneByOne) {
+  std::mt19937 random(7);
+  Symbol* categories[3] = {Define("Cat A", SymbolKind::category, nullptr),
+                           Define("Cat B", SymbolKind::category, nullptr),
+                           Define("Cat C", SymbolKind::category, nullptr)};
+  auto randomItem = [&] {
+    return Item(RandomName(random) + std::to_string(random() % 3000), categories[random() % 3]);
+  };
+  const int runCounts[] = {1, 4, 16, 40, 63, 200};
+  constexpr int listCount = std::size(runCounts);
+  // The last of each is the kind list; the lists one by one are indexed as they grow.
+  SymbolListNode** gathered[listCount + 1];
+  SymbolListNode** expected[listCount + 1];
+  for (int i = 0; i <= listCount; ++i) {
+    gathered[i] = &Define("List " + std::to_string(i), SymbolKind::list, nullptr)->members;
+    expected[i] = &Define("Expected " + std::to_string(i), SymbolKind::list, nullptr)->members;
+  }
+  gathered[listCount] = &KindList(SymbolKind::bonus);
+  // The lists' own items, and which of them each list holds before the batch.
+  std::vector<Symbol*> before;
+  for (int i = 0; i < 50; ++i) before.push_back(randomItem());
+  for (int i = 0; i <= listCount; ++i)
+    for (Symbol* item : before) {
+      InsertSorted(*gathered[i], item);
+      InsertSorted(*expected[i], item);
+    }
+  std::vector<std::vector<Symbol*>> sequences(listCount);
+  for (int i = 0; i < listCount; ++i) {
+    std::vector<Symbol*>& sequence = sequences[static_cast<std::size_t>(i)];
+    for (int n = 0; n < 5000 + 500 * i; ++n) sequence.push_back(randomItem());
+    const std::size_t size = sequence.size() / static_cast<std::size_t>(runCounts[i]);
+    for (auto begin = sequence.begin(); begin + static_cast<std::ptrdiff_t>(size) <= sequence.end();
+         begin += static_cast<std::ptrdiff_t>(size))
+      std::stable_sort(begin, begin + static_cast<std::ptrdiff_t>(size), [](const Symbol* a, const Symbol* b) {
+        return std::string_view(a->name) < std::string_view(b->name);
+      });
+  }
+  auto insertAll = [&](SymbolListNode** (&lists)[listCount + 1], bool asReader) {
+    for (std::size_t n = 0; n < sequences.back().size(); ++n)
+      for (int i = 0; i < listCount; ++i) {
+        const std::vector<Symbol*>& sequence = sequences[static_cast<std::size_t>(i)];
+        if (n >= sequence.size()) continue;
+        InsertSorted(*lists[i], sequence[n]);
+        if (asReader) InsertInKindList(SymbolKind::bonus, sequence[n]);
+        else InsertSorted(*lists[listCount], sequence[n]);
+      }
+  };
+  {
+    SortedListBatch batch;
+    insertAll(gathered, true);
+  }
+  insertAll(expected, false);
+  for (int i = 0; i <= listCount; ++i) EXPECT_EQ(Contents(*gathered[i]), Contents(*expected[i])) << i;
+}
+
 // A category defined again within a batch starts with no members, its gathered ones dropped;
 // a list whose record becomes another kind's leaves that kind's fields alone.
 TEST_F(SortedListTest, ListOwnersRedefinedWithinABatchDropTheirGatheredMembers) {

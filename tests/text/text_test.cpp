@@ -3,6 +3,8 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "text/text.h"
 
@@ -112,6 +114,52 @@ TEST(DecimalNumbers, LongerAndMalformedTextsKeepTheirReading) {
       {" 1", false, std::nullopt},    {"1 ", false, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDecimalNumber(c.text, c.withExponent), c.value) << c.text;
+}
+
+// A sign, then digits only, within the range: the reading every caller relies on.
+std::optional<int64_t> WholeAsDefined(std::string_view text, int64_t low, int64_t high) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (text.empty() || text.front() == '+' || text.front() == '-' || end != text.data() + text.size())
+    return std::nullopt;
+  if (error != std::errc() || magnitude > (uint64_t{1} << 40)) return std::nullopt;
+  const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+TEST(WholeNumbers, EveryRangeReadsAsDefined) {
+  const std::pair<int64_t, int64_t> ranges[] = {{INT16_MIN, INT16_MAX}, {0, UINT16_MAX}, {0, 10000},
+                                                {INT32_MIN, INT32_MAX}, {INT32_MIN, UINT32_MAX}, {0, INT32_MAX}};
+  std::vector<std::string> texts;
+  // Every text of up to five digits, where the small ranges end.
+  for (int length = 0; length <= 5; ++length) {
+    int count = 1;
+    for (int i = 0; i < length; ++i) count *= 10;
+    for (int digits = 0; digits < count; ++digits) {
+      std::string written = std::to_string(digits);
+      texts.push_back(std::string(static_cast<std::size_t>(length) - std::min<std::size_t>(length, written.size()), '0') +
+                      (length == 0 ? "" : written));
+    }
+  }
+  // The edges of every range, with leading zeros up to both sides of the short way's length.
+  for (const auto& [low, high] : ranges) {
+    for (const int64_t edge : {low - 1, low, high, high + 1}) {
+      const std::string magnitude = std::to_string(edge < 0 ? -edge : edge);
+      for (std::size_t zeros = 0; zeros <= 12; ++zeros) texts.push_back(std::string(zeros, '0') + magnitude);
+    }
+  }
+  for (const char* text : {"999999999", "1000000000", "99999999999999999999", "12345678x", "x12345678", "1 2", "+", "-"})
+    texts.push_back(text);
+  for (const std::string& digits : texts) {
+    for (const char* sign : {"", "+", "-", "--", "+-"}) {
+      const std::string text = sign + digits;
+      for (const auto& [low, high] : ranges)
+        ASSERT_EQ(ParseWholeNumber(text, low, high), WholeAsDefined(text, low, high)) << text << " in " << low << ".." << high;
+    }
+  }
 }
 
 TEST(FixedDecimalText, RoundsHalfAwayFromZero) {
