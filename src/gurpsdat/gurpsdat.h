@@ -29,9 +29,11 @@ struct DataLine {
 // thread of their own, or on the calling thread as when no thread can be started. Empty when
 // the file cannot be opened or has no valid header.
 std::vector<DataLine> ReadDataLines(std::string_view name, bool readAhead);
-// Whether the thread reading ahead also finds the names each line looks up and hashes them
-// for the parse (on unless switched off); the symbol table comes out the same either way.
-void SetLineNamesAhead(bool on);
+// Who finds the names each line looks up and hashes them for the parse: nobody, the thread
+// reading ahead only (the default; lines the parse reads for itself go without), or whoever
+// reads the line. The symbol table comes out the same in every case.
+enum class LineNamesAhead : uint8_t { none, readingThread, always };
+void SetLineNamesAhead(LineNamesAhead who);
 
 // What a tool that explains the data files learns while they are read; each call comes at
 // CurrentDataFile():CurrentLineNumber(). None is installed unless a tool asks for it.

@@ -229,7 +229,7 @@ std::size_t FindLineNames(std::string_view line, LineName* names) {
 // touches only the line source and the batches; whichever side fills a batch holds the source.
 class LineReader {
  public:
-  LineReader(LineSource& source, bool findNames)
+  LineReader(LineSource& source, LineNamesAhead findNames)
       : source_(source), batches_(TakeBatches()), findNames_(findNames) {}
   ~LineReader() {
     Stop();
@@ -371,18 +371,19 @@ class LineReader {
     for (;;) {
       batchFreed_.wait(lock, [&] { return stopping_ || finished_ || (!filling_ && HalfFree()); });
       while (!stopping_ && !finished_ && !filling_ && filled_ - released_ < batchCount)
-        FillNext(lock);
+        FillNext(lock, findNames_ != LineNamesAhead::none);
       if (stopping_ || finished_) return;
     }
   }
   bool HalfFree() const { return filled_ - released_ <= batchCount / 2; }
 
-  // Fills the next batch outside the lock; whoever fills owns the line source meanwhile.
-  void FillNext(std::unique_lock<std::mutex>& lock) {
+  // Fills the next batch outside the lock; whoever fills owns the line source meanwhile. The
+  // parse filling one for itself mostly leaves the names out: it would wait for them.
+  void FillNext(std::unique_lock<std::mutex>& lock, bool findNames) {
     filling_ = true;
     Batch& batch = batches_[filled_ % batchCount];
     lock.unlock();
-    const bool more = Fill(batch);
+    const bool more = Fill(batch, findNames);
     lock.lock();
     ++filled_;
     finished_ = !more;
@@ -393,7 +394,7 @@ class LineReader {
 
   // Fills the batch with the next lines; false when the file has ended. The raw line is kept
   // apart only where normalising changed it. The count is set once, at the end.
-  bool Fill(Batch& batch) {
+  bool Fill(Batch& batch, bool findNames) {
     std::size_t count = 0;
     std::size_t used = 0;
     std::size_t names = 0;
@@ -408,7 +409,7 @@ class LineReader {
       const bool apart = normalised != raw.size() || std::memcmp(text, raw.data(), normalised) != 0;
       if (apart) std::memcpy(text + normalised, raw.data(), raw.size());
       const std::size_t found =
-          findNames_ ? FindLineNames({text, normalised}, batch.names.get() + names) : 0;
+          findNames ? FindLineNames({text, normalised}, batch.names.get() + names) : 0;
       batch.entries[count++] = {static_cast<uint32_t>(used), source_.StartLine(),
                                       static_cast<uint16_t>(normalised),
                                       static_cast<uint16_t>(raw.size()),
@@ -435,7 +436,7 @@ class LineReader {
       if (filling_)
         batchReady_.wait(lock);
       else
-        FillNext(lock);
+        FillNext(lock, findNames_ == LineNamesAhead::always);
     }
     if (filled_ == released_) return false;
     current_ = &batches_[released_ % batchCount];
@@ -445,7 +446,7 @@ class LineReader {
 
   LineSource& source_;
   std::unique_ptr<Batch[]> batches_;
-  const bool findNames_;
+  const LineNamesAhead findNames_;
   std::mutex mutex_;
   std::condition_variable batchReady_;
   std::condition_variable batchFreed_;
@@ -482,9 +483,9 @@ class PositionScope {
   PositionScope& operator=(const PositionScope&) = delete;
 };
 
-bool& LineNamesAhead() {
-  static bool on = true;
-  return on;
+LineNamesAhead& NamesFoundBy() {
+  static LineNamesAhead who = LineNamesAhead::readingThread;
+  return who;
 }
 
 // One file being read: its lines and the current logical line in both forms.
@@ -496,7 +497,7 @@ class DataFile {
   // Reads the rest of the file ahead on a thread of its own when one can be started; after
   // the header, before the first NextLine.
   void ReadAhead() {
-    ahead_ = std::make_unique<LineReader>(source_, LineNamesAhead());
+    ahead_ = std::make_unique<LineReader>(source_, NamesFoundBy());
     if (!ahead_->Start()) ahead_.reset();
   }
 
@@ -650,7 +651,7 @@ ReaderTrace* gurpsdat_internal::Trace() { return installedTrace; }
 
 void SetReaderTrace(ReaderTrace* trace) { installedTrace = trace; }
 
-void SetLineNamesAhead(bool on) { LineNamesAhead() = on; }
+void SetLineNamesAhead(LineNamesAhead who) { NamesFoundBy() = who; }
 
 std::string_view CurrentDataFile() { return Position().fileName; }
 

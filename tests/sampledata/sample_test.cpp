@@ -162,12 +162,13 @@ std::vector<std::string> TableContents() {
 }
 
 TEST_P(EverySampleGenre, NamesHashedAheadGiveTheSameTable) {
-  SetLineNamesAhead(false);
+  SetLineNamesAhead(LineNamesAhead::none);
   ReadSampleGenre();
   const std::vector<std::string> hashedInPlace = TableContents();
   ResetProgramState();
-  SetLineNamesAhead(true);
+  SetLineNamesAhead(LineNamesAhead::always);
   ReadSampleGenre();
+  SetLineNamesAhead(LineNamesAhead::readingThread);
   EXPECT_GT(hashedInPlace.size(), 600u);
   EXPECT_EQ(TableContents(), hashedInPlace);
 }
