@@ -348,30 +348,23 @@ class ToolsTest(QuorvineTest):
                 self.assertNotIn("\x07", result.stdout + result.stderr)
                 self.assertIn(shown, result.stdout)
         # Written to their files, the sheets are named with "_" for each control character, and
-        # the text sheet shows the controls as standard output does.
-        for args, sheet in ((["--text"], "Evil_]0;pwned__[2J.txt"), ([], "Evil_]0;pwned__[2J.htm")):
-            with self.subTest(args=args):
-                result = self.run_tool("--sheet", "FANTASY", "Evil", *args)
+        # the text sheet shows the controls as standard output does; so does the roster, as text
+        # and as XHTML.
+        for command, args, name in (("--sheet", ["--text"], "Evil_]0;pwned__[2J.txt"),
+                                    ("--sheet", [], "Evil_]0;pwned__[2J.htm"),
+                                    ("--roster", ["--text"], "roster.txt"),
+                                    ("--roster", [], "roster.htm")):
+            with self.subTest(command=command, args=args):
+                result = self.run_tool(command, "FANTASY", "Evil", *args)
                 self.assertEqual(result.returncode, 0, result.stderr)
-                with open(os.path.join(self.characters, sheet), "rb") as f:
+                with open(os.path.join(self.characters, name), "rb") as f:
                     written = f.read()
                 self.assertNotIn(b"\x1b", written)
                 self.assertNotIn(b"\x07", written)
                 if args:
-                    self.assertIn("^[]0;pwned^G^[[2J".encode(), written)
-                    stdout = self.run_tool("--sheet", "FANTASY", "Evil", "--text", "-o", "-").stdout
-                    self.assertEqual(written.decode(), stdout)
-        # So does the roster, as text and as XHTML.
-        for args, roster in ((["--text"], "roster.txt"), ([], "roster.htm")):
-            with self.subTest(roster=roster):
-                result = self.run_tool("--roster", "FANTASY", "Evil", *args)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                with open(os.path.join(self.characters, roster), "rb") as f:
-                    written = f.read()
-                self.assertNotIn(b"\x1b", written)
-                self.assertNotIn(b"\x07", written)
-                if args:
-                    stdout = self.run_tool("--roster", "FANTASY", "Evil", "--text", "-o", "-").stdout
+                    if command == "--sheet":
+                        self.assertIn("^[]0;pwned^G^[[2J".encode(), written)
+                    stdout = self.run_tool(command, "FANTASY", "Evil", "--text", "-o", "-").stdout
                     self.assertEqual(written.decode(), stdout)
 
     def test_usage_errors_exit_with_two_and_name_the_problem(self):
